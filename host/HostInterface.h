@@ -1,0 +1,46 @@
+// The host's record and function table, handed out by its support library, and the calls
+// the module makes through them. Every call checks its slot first: a host that leaves a
+// slot empty is never called through it.
+#pragma once
+#include <windows.h>
+#include <cstddef>
+
+// The module reads only gameWindow; the rest is room for whatever else the host writes.
+struct HostInfo {
+    HWND gameWindow;
+    unsigned char hostOwned[252];
+};
+
+struct HostExports {
+    void* unusedSlots0to2[3];
+    void(__stdcall* setActive)(HINSTANCE module, unsigned flag);
+    void(__stdcall* getModuleFolder)(HINSTANCE module, char* folder);
+    void* unusedSlots5to7[3];
+    unsigned(__stdcall* decodeNumber)(const void* encoded);
+    void(__stdcall* sendToClient)(const char* text);
+    void* unusedSlot10;
+    unsigned(__stdcall* version)();
+    void* hostOwned[52];
+};
+
+static_assert(offsetof(HostExports, setActive) == 12, "slot 3");
+static_assert(offsetof(HostExports, getModuleFolder) == 16, "slot 4");
+static_assert(offsetof(HostExports, decodeNumber) == 32, "slot 8");
+static_assert(offsetof(HostExports, sendToClient) == 36, "slot 9");
+static_assert(offsetof(HostExports, version) == 44, "slot 11");
+
+extern HostInfo hostInfo;
+extern HostExports hostExports;
+inline HWND& gameWindow = hostInfo.gameWindow;
+
+const unsigned OLDEST_SUPPORTED_HOST_VERSION = 1313;
+
+// Fills hostInfo and hostExports through the support library and warns about an old host.
+void BindToHost();
+
+void HostSetActive(HINSTANCE module, unsigned flag);
+// False when the host cannot tell the folder; the buffer then holds an empty string.
+bool HostGetModuleFolder(HINSTANCE module, char folder[MAX_PATH]);
+bool HostCanDecodeNumbers();
+unsigned HostDecodeNumber(const void* encoded);
+void HostSendToClient(const char* text);

@@ -1,0 +1,15 @@
+#include "navigation/CameraFly.h"
+
+bool flying;
+
+void FlyStart()
+{
+}
+
+void FlyStep()
+{
+}
+
+void FlyStop()
+{
+}

@@ -1,0 +1,5 @@
+#include "overlay/Compass.h"
+
+void DrawCompass(HDC, float, float)
+{
+}

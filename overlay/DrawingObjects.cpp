@@ -1,0 +1,17 @@
+#include "overlay/Compass.h"
+
+void RebuildPens(float, float)
+{
+}
+
+void RebuildFonts(float, float)
+{
+}
+
+void LookUpFontFace()
+{
+}
+
+void DeleteDrawingObjects()
+{
+}

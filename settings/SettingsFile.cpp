@@ -1,0 +1,9 @@
+#include "settings/Settings.h"
+
+void LoadSettings()
+{
+}
+
+void SaveSettings()
+{
+}

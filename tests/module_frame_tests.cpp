@@ -1,0 +1,78 @@
+// The module's boundary: what the DLL exports and imports, binding to the host, the version
+// warning, and a host that leaves out parts of its library.
+#include "tests/support/ModuleTest.h"
+#include "tests/support/PeImage.h"
+#include "module/HostEvents.h"
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+std::string ProgramFolder()
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+}
+
+TEST(ModuleImage, ExportsTheFiveEntryPointsByNameAndOrdinal)
+{
+    PeImage image = ReadPeImage(ProgramFolder() + "Tandrel.dll");
+    ASSERT_TRUE(image.valid);
+    EXPECT_EQ(IMAGE_FILE_MACHINE_I386, image.machine);
+    EXPECT_TRUE(image.isDll);
+
+    std::vector<std::pair<unsigned, std::string>> exports;
+    for (const PeExport& entry : image.exports)
+        exports.push_back({entry.ordinal, entry.name});
+    std::sort(exports.begin(), exports.end());
+    std::vector<std::pair<unsigned, std::string>> expected = {
+        {1, "Activate"}, {2, "Beckon"}, {3, "MessagePump"}, {4, "OnLoad"}, {5, "Shutdown"}};
+    EXPECT_EQ(expected, exports);
+}
+
+TEST(ModuleImage, ImportsOnlySystemLibraries)
+{
+    PeImage image = ReadPeImage(ProgramFolder() + "Tandrel.dll");
+    ASSERT_TRUE(image.valid);
+    const std::vector<std::string> allowed = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll"};
+    ASSERT_FALSE(image.importedLibraries.empty());
+    for (const std::string& library : image.importedLibraries)
+        EXPECT_NE(allowed.end(), std::find(allowed.begin(), allowed.end(), Lower(library)))
+            << "imports " << library;
+}
+
+class HostVersionTest : public testing::TestWithParam<std::pair<unsigned, bool>> {
+protected:
+    TestHost host;
+};
+
+TEST_P(HostVersionTest, WarnsOnlyAboutHostsOlderThan1313)
+{
+    host.setup.version = GetParam().first;
+    host.Start();
+    if (!GetParam().second) {
+        EXPECT_TRUE(host.messageBoxes.empty());
+        return;
+    }
+    ASSERT_EQ(1u, host.messageBoxes.size());
+    const MessageBoxCall& box = host.messageBoxes[0];
+    EXPECT_EQ(host.GameWindow(), box.owner);
+    EXPECT_EQ("Warning: Tandrel is intended for proxy versions 1313 and above only.", box.text);
+    EXPECT_EQ("Careful.", box.caption);
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), box.style);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, HostVersionTest,
+                         testing::Values(std::make_pair(0u, true), std::make_pair(1312u, true),
+                                         std::make_pair(1313u, false), std::make_pair(1314u, false),
+                                         std::make_pair(0xFFFFFFFFu, false)));

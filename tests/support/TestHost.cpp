@@ -1,0 +1,371 @@
+#include "tests/support/TestHost.h"
+#include "tests/support/ImportPatch.h"
+#include "standin/library/StandIn.h"
+#include "module/HostEvents.h"
+#include <gtest/gtest.h>
+#include <cstring>
+
+TestHost* TestHost::current;
+
+namespace {
+
+const char GAME_WINDOW_CLASS[] = "TandrelTestGameWindow";
+
+typedef void(__stdcall* ActivateFunction)(unsigned);
+typedef void (*PlainFunction)();
+typedef int(__stdcall* MessagePumpFunction)(unsigned, const void*, unsigned, unsigned, unsigned char*);
+
+// The stand-in library's steering functions, looked up at run time so that a test can also
+// run the module in a process without the library.
+struct StandInFunctions {
+    void (*reset)();
+    void (*setGameWindow)(HWND);
+    void (*setVersion)(unsigned);
+    void (*setModuleFolder)(const char*);
+    void (*setClientSink)(StandInTextSink, void*);
+    void (*setActiveSink)(StandInActiveSink, void*);
+    void (*clearSlot)(unsigned);
+    BOOL (*encodeNumber)(unsigned, unsigned char*);
+};
+StandInFunctions standIn;
+HMODULE standInSteering;
+
+template <typename Function>
+void Resolve(HMODULE library, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+std::string standInPath;
+
+// The stand-in is steered through the very library the module binds to, so it is loaded
+// under the name the module looks for, and unloaded when a test wants a host without it.
+void UnloadSteering()
+{
+    if (standInSteering)
+        FreeLibrary(standInSteering);
+    standInSteering = nullptr;
+    standInPath.clear();
+    standIn = StandInFunctions();
+}
+
+void LoadSteering(const char* path)
+{
+    if (standInSteering && standInPath == path)
+        return;
+    UnloadSteering();
+    standInSteering = LoadLibraryA(path);
+    if (!standInSteering)
+        return;
+    standInPath = path;
+    Resolve(standInSteering, "StandInReset", standIn.reset);
+    Resolve(standInSteering, "StandInSetGameWindow", standIn.setGameWindow);
+    Resolve(standInSteering, "StandInSetVersion", standIn.setVersion);
+    Resolve(standInSteering, "StandInSetModuleFolder", standIn.setModuleFolder);
+    Resolve(standInSteering, "StandInSetClientSink", standIn.setClientSink);
+    Resolve(standInSteering, "StandInSetActiveSink", standIn.setActiveSink);
+    Resolve(standInSteering, "StandInClearSlot", standIn.clearSlot);
+    Resolve(standInSteering, "StandInEncodeNumber", standIn.encodeNumber);
+}
+
+void __stdcall RecordClientText(const char* text, void* context)
+{
+    static_cast<TestHost*>(context)->clientTexts.push_back(text);
+}
+
+void __stdcall RecordActiveCall(HINSTANCE module, unsigned flag, void* context)
+{
+    static_cast<TestHost*>(context)->activeCalls.push_back({module, flag});
+}
+
+int WINAPI RecordMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
+{
+    if (TestHost::current)
+        TestHost::current->messageBoxes.push_back({owner, text ? text : "", caption ? caption : "", style});
+    return IDOK;
+}
+
+LRESULT CALLBACK GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    TestHost* host = TestHost::current;
+    if (message == WM_PAINT && host && host->paintForwarding && host->Running()) {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        host->Paint(dc);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+std::string MakeTemporaryFolder()
+{
+    static unsigned counter;
+    char base[MAX_PATH];
+    GetTempPathA(MAX_PATH, base);
+    for (;;) {
+        char name[MAX_PATH];
+        snprintf(name, sizeof name, "%standrel-%lu-%u\\", base, GetCurrentProcessId(), ++counter);
+        if (CreateDirectoryA(name, nullptr))
+            return name;
+    }
+}
+
+void RemoveFolder(const std::string& folder)
+{
+    for (const std::string& name : FilesIn(folder)) {
+        std::string path = folder + name;
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(path.c_str());
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+
+}
+
+TestHost::TestHost()
+{
+    current = this;
+    folder = MakeTemporaryFolder();
+    CreateGameWindow();
+}
+
+TestHost::~TestHost()
+{
+    Stop();
+    DestroyWindow(gameWindow);
+    RemoveFolder(folder);
+    if (current == this)
+        current = nullptr;
+}
+
+void TestHost::CreateGameWindow()
+{
+    static bool registered;
+    if (!registered) {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = GameWindowProc;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        windowClass.lpszClassName = GAME_WINDOW_CLASS;
+        RegisterClassA(&windowClass);
+        registered = true;
+    }
+    RECT frame = {0, 0, setup.clientWidth, setup.clientHeight};
+    AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
+    gameWindow = CreateWindowA(GAME_WINDOW_CLASS, "Game", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                               frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    PumpMessages();
+}
+
+void TestHost::PrepareSupportLibrary()
+{
+    if (!setup.supportLibrary) {
+        UnloadSteering();
+        return;
+    }
+    LoadSteering(setup.supportLibraryPath);
+    ASSERT_TRUE(standInSteering) << setup.supportLibraryPath << " did not load";
+    standIn.reset();
+    standIn.setVersion(setup.version);
+    standIn.setGameWindow(setup.gameWindow ? gameWindow : nullptr);
+    standIn.setModuleFolder(setup.folderOverride.empty() ? folder.c_str() : setup.folderOverride.c_str());
+    standIn.setClientSink(RecordClientText, this);
+    standIn.setActiveSink(RecordActiveCall, this);
+    for (unsigned slot : setup.emptySlots)
+        standIn.clearSlot(slot);
+}
+
+void TestHost::Start()
+{
+    current = this;
+    PrepareSupportLibrary();
+    module = LoadLibraryA("Tandrel.dll");
+    ASSERT_TRUE(module) << "Tandrel.dll did not load, error " << GetLastError();
+    PatchImport(module, "user32.dll", "MessageBoxA", reinterpret_cast<void*>(RecordMessageBox));
+    shutDown = false;
+    reinterpret_cast<PlainFunction>(reinterpret_cast<void*>(GetProcAddress(module, "OnLoad")))();
+    PumpMessages();
+}
+
+void TestHost::Shutdown()
+{
+    if (!module || shutDown)
+        return;
+    reinterpret_cast<PlainFunction>(reinterpret_cast<void*>(GetProcAddress(module, "Shutdown")))();
+    shutDown = true;
+    PumpMessages();
+}
+
+void TestHost::Stop()
+{
+    if (!module)
+        return;
+    Shutdown();
+    FreeLibrary(module);
+    module = nullptr;
+}
+
+void TestHost::Restart()
+{
+    Stop();
+    Start();
+}
+
+void TestHost::Activate(bool on)
+{
+    ActivateRaw(on ? 1u : 0u);
+}
+
+void TestHost::ActivateRaw(unsigned argument)
+{
+    reinterpret_cast<ActivateFunction>(reinterpret_cast<void*>(GetProcAddress(module, "Activate")))(argument);
+    PumpMessages();
+}
+
+void TestHost::Beckon()
+{
+    reinterpret_cast<PlainFunction>(reinterpret_cast<void*>(GetProcAddress(module, "Beckon")))();
+    PumpMessages();
+}
+
+int TestHost::MessagePump(unsigned event, const void* payload)
+{
+    unsigned char handled = 0xA5;
+    MessagePumpFunction pump = reinterpret_cast<MessagePumpFunction>(
+        reinterpret_cast<void*>(GetProcAddress(module, "MessagePump")));
+    int result = pump(event, payload, 0x11111111, 0x22222222, &handled);
+    EXPECT_EQ(0xA5, handled) << "the module wrote the host's handled flag for event " << event;
+    return result;
+}
+
+// Without a support library the module has no decoder, so the bytes do not matter.
+void TestHost::Encode(unsigned value, unsigned char* at)
+{
+    if (!standIn.encodeNumber) {
+        std::memset(at, 0, STANDIN_ENCODED_NUMBER_SIZE);
+        return;
+    }
+    ASSERT_TRUE(standIn.encodeNumber(value, at)) << "the stand-in cannot carry " << value;
+}
+
+void TestHost::SendDream(const char* name, unsigned x, unsigned y)
+{
+    unsigned char nameArea[2048] = {};
+    std::strncpy(reinterpret_cast<char*>(nameArea), name, sizeof nameArea - 1);
+    SendDreamPayload(nameArea, x, y);
+}
+
+void TestHost::SendDreamPayload(const unsigned char* nameArea, unsigned x, unsigned y)
+{
+    // Allocated to the exact size, so a read past the payload lands outside it.
+    std::vector<unsigned char> payload(2054);
+    std::memcpy(payload.data(), nameArea, 2048);
+    Encode(x, &payload[DREAM_X_OFFSET]);
+    Encode(y, &payload[DREAM_Y_OFFSET]);
+    MessagePump(HM_DREAM_ADD, payload.data());
+}
+
+void TestHost::SendDreamRemove(unsigned x, unsigned y)
+{
+    unsigned char payload[6];
+    Encode(x, &payload[POSITION_X_OFFSET]);
+    Encode(y, &payload[POSITION_Y_OFFSET]);
+    MessagePump(HM_DREAM_REMOVE, payload);
+}
+
+void TestHost::SendDeltaObject(unsigned id, unsigned x, unsigned y)
+{
+    unsigned char payload[9];
+    Encode(id, &payload[DELTA_OBJECT_ID_OFFSET]);
+    Encode(x, &payload[DELTA_OBJECT_X_OFFSET]);
+    Encode(y, &payload[DELTA_OBJECT_Y_OFFSET]);
+    MessagePump(HM_DELTA_OBJECT, payload);
+}
+
+void TestHost::SendPosition(unsigned x, unsigned y, bool secondCode)
+{
+    unsigned char payload[6];
+    Encode(x, &payload[POSITION_X_OFFSET]);
+    Encode(y, &payload[POSITION_Y_OFFSET]);
+    MessagePump(secondCode ? HM_POSITION_B : HM_POSITION_A, payload);
+}
+
+void TestHost::SendServerLine(const char* line)
+{
+    MessagePump(HM_SERVER_LINE, line);
+}
+
+void TestHost::SendDrawing(bool on)
+{
+    MessagePump(on ? HM_DRAWING_ON : HM_DRAWING_OFF, nullptr);
+}
+
+void TestHost::Resize(int width, int height)
+{
+    RECT frame = {0, 0, width, height};
+    AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
+    SetWindowPos(gameWindow, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    MessagePump(WM_SIZE, nullptr);
+}
+
+void TestHost::Paint(HDC dc)
+{
+    MessagePump(HM_PAINT, dc);
+}
+
+void TestHost::PumpMessages()
+{
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+std::string ReadFileBytes(const std::string& path)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::string();
+    std::string bytes;
+    char buffer[4096];
+    DWORD read;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+        bytes.append(buffer, read);
+    CloseHandle(file);
+    return bytes;
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file) << path;
+    DWORD written;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+bool FileExists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+}

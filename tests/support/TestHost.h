@@ -1,0 +1,94 @@
+// Plays the host for black-box tests: owns a game window, steers the stand-in support
+// library, loads a fresh Tandrel.dll, sends it events with their payloads and records what it
+// sends back (client texts, HostSetActive calls, message boxes).
+#pragma once
+#include <windows.h>
+#include <string>
+#include <vector>
+
+struct MessageBoxCall {
+    HWND owner;
+    std::string text;
+    std::string caption;
+    UINT style;
+};
+
+struct ActiveCall {
+    HINSTANCE module;
+    unsigned flag;
+};
+
+// What the host looks like to the module, set before Start.
+struct HostSetup {
+    bool supportLibrary = true;     // false: no "QuorvaneModule.dll" in the process
+    const char* supportLibraryPath = "QuorvaneModule.dll";
+    unsigned version = 1313;
+    bool gameWindow = true;
+    int clientWidth = 640;
+    int clientHeight = 480;
+    std::vector<unsigned> emptySlots;
+    std::string folderOverride;     // told to the module instead of the fresh temporary folder
+};
+
+class TestHost {
+public:
+    HostSetup setup;
+
+    TestHost();
+    ~TestHost();
+
+    // Loads the module and calls OnLoad; Stop calls Shutdown (unless done) and unloads it.
+    void Start();
+    void Stop();
+    void Restart();
+    bool Running() const { return module != nullptr; }
+
+    // The exports.
+    void Activate(bool on);
+    void ActivateRaw(unsigned argument);
+    void Beckon();
+    void Shutdown();
+    int MessagePump(unsigned event, const void* payload);
+
+    // Events with their payloads built as the host builds them.
+    void SendDream(const char* name, unsigned x, unsigned y);
+    void SendDreamPayload(const unsigned char* nameArea, unsigned x, unsigned y);
+    void SendDreamRemove(unsigned x, unsigned y);
+    void SendDeltaObject(unsigned id, unsigned x, unsigned y);
+    void SendPosition(unsigned x, unsigned y, bool secondCode = false);
+    void SendServerLine(const char* line);
+    void SendDrawing(bool on);
+    // Resizes the game window's client area and forwards WM_SIZE.
+    void Resize(int width, int height);
+    void Paint(HDC dc);
+
+    void PumpMessages();
+
+    HMODULE Module() const { return module; }
+    HWND GameWindow() const { return gameWindow; }
+    const std::string& Folder() const { return folder; }
+    std::string ConfigPath() const { return folder + "config.cfg"; }
+
+    std::vector<std::string> clientTexts;
+    std::vector<ActiveCall> activeCalls;
+    std::vector<MessageBoxCall> messageBoxes;
+    bool paintForwarding = false;   // WM_PAINT of the game window raised as HM_PAINT
+
+    static TestHost* current;
+
+private:
+    void CreateGameWindow();
+    void PrepareSupportLibrary();
+    void Encode(unsigned value, unsigned char* at);
+
+    HMODULE module = nullptr;
+    bool shutDown = false;
+    HWND gameWindow = nullptr;
+    std::string folder;
+};
+
+// Reads a whole file; empty when it does not exist.
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+bool FileExists(const std::string& path);
+std::vector<std::string> FilesIn(const std::string& folder);
