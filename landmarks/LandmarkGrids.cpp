@@ -16,6 +16,13 @@ int GridSlot(unsigned short x, unsigned short y)
     return x + GRID_SIDE * y;
 }
 
+const Landmark* LandmarkAt(LandmarkKind kind, int slot)
+{
+    if (kind == DREAMS)
+        return dreamGrid[slot] ? &dreamGrid[slot]->head : nullptr;
+    return objectGrid[slot] ? &objectGrid[slot]->head : nullptr;
+}
+
 namespace {
 
 void CopyDreamName(char* field, const char* name)

@@ -32,6 +32,9 @@ extern Landmark* target;
 // The slot of a tile, or -1 when the tile, read as unsigned 16-bit numbers, lies off the grid.
 int GridSlot(unsigned short x, unsigned short y);
 
+// The record of that kind stored in a slot, or null.
+const Landmark* LandmarkAt(LandmarkKind kind, int slot);
+
 // The name is read up to its NUL or its 49th character, whichever comes first.
 void AddDream(const char* name, unsigned short x, unsigned short y);
 void RemoveDream(unsigned short x, unsigned short y);

@@ -1,18 +1,216 @@
+// The landmark list window: a modeless dialog that lists the dreams or the delta objects,
+// sets the target from the selected row, and carries the Fly button and the fly timer.
 #include "windows/ListWindow.h"
+#include "windows/ListOrder.h"
+#include "windows/Resource.h"
+#include "host/HostInterface.h"
+#include "landmarks/ListRows.h"
+#include "module/ModuleState.h"
+#include "navigation/CameraFly.h"
+#include "navigation/Positions.h"
+#include "settings/Settings.h"
+#include <commctrl.h>
 
 HWND listWindow;
 int listMode;
 
-INT_PTR CALLBACK ListDialogProc(HWND, UINT, WPARAM, LPARAM)
+namespace {
+
+const LONG MIN_TRACK_WIDTH = 150;
+const LONG MIN_TRACK_HEIGHT = 230;
+
+void InsertColumn(HWND list, int index, int width, const char* text)
 {
+    LVCOLUMNA column = {};
+    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+    column.fmt = LVCFMT_LEFT;
+    column.cx = width;
+    column.pszText = const_cast<char*>(text);
+    column.iSubItem = index;
+    SendMessageA(list, LVM_INSERTCOLUMNA, index, reinterpret_cast<LPARAM>(&column));
+}
+
+void InitListWindow(HWND window)
+{
+    listWindow = window;
+
+    HWND mode = GetDlgItem(window, IDC_MODE);
+    SendMessageA(mode, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Dreams"));
+    SendMessageA(mode, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Delta Objects"));
+    SendMessageA(mode, CB_SETCURSEL, listMode != DREAMS ? 1 : 0, 0);
+
+    HWND list = GetDlgItem(window, IDC_LIST);
+    InsertColumn(list, 0, settings.nameColumnWidth, "Name/ID");
+    InsertColumn(list, 1, settings.coordsColumnWidth, "Coords");
+
+    RefillList();
+    SetFocus(list);
+
+    const RECT& place = settings.windowRect;
+    SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOZORDER);
+}
+
+void LayOutControls(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    LONG w = client.right;
+    LONG h = client.bottom;
+    SetWindowPos(GetDlgItem(window, IDC_MODE), nullptr, 10, 10, w - 20, 53, SWP_NOZORDER);
+    SetWindowPos(GetDlgItem(window, IDC_LIST), nullptr, 10, 40, w - 20, h - 80, SWP_NOZORDER);
+    SetWindowPos(GetDlgItem(window, IDC_FLY), nullptr, 10, h - 32, w - 20, 25, SWP_NOZORDER);
+}
+
+void RepaintGameView()
+{
+    InvalidateRect(gameWindow, nullptr, FALSE);
+}
+
+void ChangeMode(HWND window)
+{
+    LRESULT entry = SendMessageA(GetDlgItem(window, IDC_MODE), CB_GETCURSEL, 0, 0);
+    if (entry == DREAMS) {
+        if (listMode == DREAMS)
+            return;
+        listMode = DREAMS;
+        RefillList();
+        RepaintGameView();
+    } else {
+        if (listMode == DELTA_OBJECTS)
+            return;
+        listMode = DELTA_OBJECTS;
+        RefillList();
+        target = nullptr;
+        RepaintGameView();
+    }
+}
+
+void OnCommand(HWND window, WORD notification, HWND control)
+{
+    if (notification == BN_CLICKED && control == GetDlgItem(window, IDC_FLY)) {
+        if (flying)
+            FlyStop();
+        else
+            FlyStart();
+    } else if (notification == CBN_SELCHANGE && control == GetDlgItem(window, IDC_MODE)) {
+        ChangeMode(window);
+    }
+}
+
+void OnSelectionChange(HWND window, const NMLISTVIEW* change)
+{
+    Landmark* record = reinterpret_cast<Landmark*>(change->lParam);
+    if (change->uNewState & LVIS_SELECTED) {
+        target = record;
+        UpdateBearing();
+        EnableWindow(GetDlgItem(window, IDC_FLY), TRUE);
+        RepaintGameView();
+    } else if (record == target) {
+        target = nullptr;
+        if (!flying)
+            EnableWindow(GetDlgItem(window, IDC_FLY), FALSE);
+        RepaintGameView();
+    }
+}
+
+void OnNotify(HWND window, const NMHDR* header)
+{
+    if (header->idFrom != IDC_LIST || header->code != LVN_ITEMCHANGED)
+        return;
+    const NMLISTVIEW* change = reinterpret_cast<const NMLISTVIEW*>(header);
+    if (change->uChanged & LVIF_STATE)
+        OnSelectionChange(window, change);
+}
+
+void OnFlyTimer(HWND window)
+{
+    if (flying)
+        FlyStep();
+    else
+        KillTimer(window, FLY_TIMER_ID);
+}
+
+void TearDown(HWND window)
+{
+    listWindow = nullptr;
+    HWND list = GetDlgItem(window, IDC_LIST);
+    settings.nameColumnWidth = static_cast<LONG>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0));
+    settings.coordsColumnWidth = static_cast<LONG>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0));
+    target = nullptr;
+    if (flying)
+        FlyStop();
+    HostSetActive(moduleInstance, 0);
+}
+
+}
+
+INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        InitListWindow(window);
+        break;
+    case WM_COMMAND:
+        OnCommand(window, HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+        break;
+    case WM_NOTIFY:
+        OnNotify(window, reinterpret_cast<const NMHDR*>(lParam));
+        break;
+    case WM_TIMER:
+        if (wParam == FLY_TIMER_ID)
+            OnFlyTimer(window);
+        break;
+    case WM_SYSCOMMAND:
+        // The system keeps its own flags in the low four bits.
+        if ((wParam & 0xFFF0) == SC_CLOSE)
+            DestroyWindow(window);
+        break;
+    case WM_DESTROY:
+        TearDown(window);
+        break;
+    case WM_MOVE:
+        if (!IsIconic(window))
+            GetWindowRect(window, &settings.windowRect);
+        break;
+    case WM_SIZE:
+        if (!IsIconic(window) && wParam == SIZE_RESTORED) {
+            GetWindowRect(window, &settings.windowRect);
+            LayOutControls(window);
+        }
+        break;
+    case WM_GETMINMAXINFO:
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize.x = MIN_TRACK_WIDTH;
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize.y = MIN_TRACK_HEIGHT;
+        break;
+    }
     return FALSE;
 }
 
+// Redraw is held back during the fill: a visible list view would repaint on every row.
 void RefillList()
 {
+    if (!IsWindow(listWindow))
+        return;
+    HWND list = GetDlgItem(listWindow, IDC_LIST);
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+    LandmarkKind kind = listMode == DREAMS ? DREAMS : DELTA_OBJECTS;
+    for (int slot = 0; slot < GRID_SLOTS; ++slot) {
+        const Landmark* record = LandmarkAt(kind, slot);
+        if (record)
+            InsertLandmarkRow(list, record, kind);
+    }
+    SendMessageA(list, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(CompareListItems));
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
 }
 
-int CALLBACK CompareListItems(LPARAM, LPARAM, LPARAM)
+int CALLBACK CompareListItems(LPARAM lParam1, LPARAM lParam2, LPARAM)
 {
-    return 0;
+    if (listMode == DREAMS)
+        return CompareDreamNames(reinterpret_cast<const DreamRecord*>(lParam1)->name,
+                                 reinterpret_cast<const DreamRecord*>(lParam2)->name);
+    return CompareObjectIds(reinterpret_cast<const DeltaObject*>(lParam1)->id,
+                            reinterpret_cast<const DeltaObject*>(lParam2)->id);
 }

@@ -1,0 +1,46 @@
+// Works the module's list window as a user does: reads its rows, selects and deselects them,
+// switches the mode, clicks Fly or Stop, closes it; and delivers fly timer ticks.
+#pragma once
+#include <windows.h>
+#include <string>
+#include <vector>
+
+struct ListRow {
+    std::string text;
+    std::string coords;
+    bool operator==(const ListRow& other) const { return text == other.text && coords == other.coords; }
+};
+
+class ListWindowDriver {
+public:
+    // The list window the module has open, owned by the game window; null handles when none.
+    explicit ListWindowDriver(HWND gameWindow);
+
+    bool Exists() const;
+    HWND Window() const { return window; }
+    HWND Mode() const;
+    HWND List() const;
+    HWND FlyButton() const;
+
+    std::vector<ListRow> Rows() const;
+    int RowCount() const;
+    int RowOf(const std::string& text) const;
+    int SelectedRow() const;
+    void SelectRow(int row);
+    void SelectRow(const std::string& text);
+    void DeselectRow(int row);
+
+    std::string FlyText() const;
+    bool FlyEnabled() const;
+    void ClickFly();
+    int ModeShown() const;
+    void ChooseMode(int entry);
+    void Tick(int count = 1);
+    void Close();
+    int ColumnWidth(int column) const;
+
+private:
+    HWND window = nullptr;
+};
+
+std::ostream& operator<<(std::ostream& out, const ListRow& row);
