@@ -1,0 +1,300 @@
+// The list window as a user works it: the order of its rows, picking the target, the mode
+// drop-down, closing and reopening, and its size limits.
+#include "tests/support/ListWindowDriver.h"
+#include "tests/support/ModuleTest.h"
+#include "windows/Resource.h"
+#include <commctrl.h>
+#include <algorithm>
+
+namespace {
+
+const char TARGET_LOST[] = "\n(<> Tandrel: Target disappeared!\n";
+
+class ListWindowTest : public ModuleTest {
+protected:
+    ListWindowDriver Open()
+    {
+        host.Activate(true);
+        ListWindowDriver list(host.GameWindow());
+        EXPECT_TRUE(list.Exists());
+        return list;
+    }
+
+    std::vector<std::string> Texts(const ListWindowDriver& list)
+    {
+        std::vector<std::string> texts;
+        for (const ListRow& row : list.Rows())
+            texts.push_back(row.text);
+        return texts;
+    }
+};
+
+}
+
+TEST_F(ListWindowTest, OpensAsTheTemplateSaysWithNothingPicked)
+{
+    ListWindowDriver list = Open();
+    char caption[32];
+    GetWindowTextA(list.Window(), caption, sizeof caption);
+    EXPECT_STREQ("Tandrel", caption);
+    EXPECT_EQ(host.GameWindow(), GetWindow(list.Window(), GW_OWNER));
+    EXPECT_TRUE(IsWindowVisible(list.Window()));
+    EXPECT_EQ(2, SendMessageA(list.Mode(), CB_GETCOUNT, 0, 0));
+    EXPECT_EQ(0, list.ModeShown());
+    EXPECT_EQ("Fly", list.FlyText());
+    EXPECT_FALSE(list.FlyEnabled());
+    EXPECT_EQ(105, list.ColumnWidth(0));
+    EXPECT_EQ(75, list.ColumnWidth(1));
+
+    char header[32] = "";
+    LVCOLUMNA column = {};
+    column.mask = LVCF_TEXT;
+    column.pszText = header;
+    column.cchTextMax = sizeof header;
+    SendMessageA(list.List(), LVM_GETCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+    EXPECT_STREQ("Name/ID", header);
+    SendMessageA(list.List(), LVM_GETCOLUMNA, 1, reinterpret_cast<LPARAM>(&column));
+    EXPECT_STREQ("Coords", header);
+
+    RECT place;
+    GetWindowRect(list.Window(), &place);
+    EXPECT_EQ(125, place.left);
+    EXPECT_EQ(125, place.top);
+    EXPECT_EQ(350, place.right);
+    EXPECT_EQ(550, place.bottom);
+}
+
+TEST_F(ListWindowTest, TheControlsFollowTheWindowsSize)
+{
+    ListWindowDriver list = Open();
+    SetWindowPos(list.Window(), nullptr, 0, 0, 300, 400, SWP_NOMOVE | SWP_NOZORDER);
+    RECT client;
+    GetClientRect(list.Window(), &client);
+    struct Expected {
+        HWND control;
+        RECT place;
+    } expected[] = {
+        {list.Mode(), {10, 10, client.right - 10, 0}},
+        {list.List(), {10, 40, client.right - 10, client.bottom - 40}},
+        {list.FlyButton(), {10, client.bottom - 32, client.right - 10, client.bottom - 7}},
+    };
+    for (const Expected& control : expected) {
+        RECT place;
+        GetWindowRect(control.control, &place);
+        MapWindowPoints(nullptr, list.Window(), reinterpret_cast<POINT*>(&place), 2);
+        EXPECT_EQ(control.place.left, place.left);
+        EXPECT_EQ(control.place.top, place.top);
+        EXPECT_EQ(control.place.right, place.right);
+        if (control.control != list.Mode()) {
+            EXPECT_EQ(control.place.bottom, place.bottom);
+        }
+    }
+}
+
+TEST_F(ListWindowTest, DreamsSortByNameWithOnlyAToZFolded)
+{
+    ListWindowDriver list = Open();
+    const char* names[] = {"banana", "Apple", "_under", "apple pie", "Zed", "\xE9t\xE9", "[bracket", "Ab"};
+    int x = 0;
+    for (const char* name : names)
+        host.SendDream(name, x++, 0);
+    std::vector<std::string> expected = {"[bracket", "_under", "Ab", "Apple", "apple pie",
+                                         "banana", "Zed", "\xE9t\xE9"};
+    EXPECT_EQ(expected, Texts(list));
+}
+
+TEST_F(ListWindowTest, NamesEqualButForCaseAreBothListed)
+{
+    ListWindowDriver list = Open();
+    host.SendDream("Echo", 1, 1);
+    host.SendDream("ECHO", 2, 1);
+    host.SendDream("delta", 3, 1);
+    std::vector<std::string> texts = Texts(list);
+    ASSERT_EQ(3u, texts.size());
+    EXPECT_EQ("delta", texts[0]);
+    std::sort(texts.begin() + 1, texts.end());
+    EXPECT_EQ(std::vector<std::string>({"delta", "ECHO", "Echo"}), texts) << "both echoes follow delta";
+}
+
+TEST_F(ListWindowTest, DeltaObjectsSortByIdAsUnsignedNumbers)
+{
+    ListWindowDriver list = Open();
+    list.ChooseMode(1);
+    unsigned ids[] = {0xFFFFFFFF, 20, 3, 0xFF800000, 20, 100};
+    int x = 0;
+    for (unsigned id : ids)
+        host.SendDeltaObject(id, x++, 1);
+    std::vector<std::string> expected = {"3", "20", "20", "100", "-8388608", "-1"};
+    EXPECT_EQ(expected, Texts(list));
+}
+
+TEST_F(ListWindowTest, SelectingARowPicksTheTargetAndEnablesFly)
+{
+    ListWindowDriver list = Open();
+    host.SendDream("Alpha", 1, 1);
+    host.SendDream("Beta", 2, 2);
+    list.SelectRow("Alpha");
+    EXPECT_TRUE(list.FlyEnabled());
+    list.SelectRow("Beta");
+    EXPECT_TRUE(list.FlyEnabled());
+
+    host.SendDreamRemove(1, 1);
+    EXPECT_TRUE(host.clientTexts.empty()) << "the target moved on to Beta";
+    host.SendDreamRemove(2, 2);
+    EXPECT_EQ(std::vector<std::string>({TARGET_LOST}), host.clientTexts);
+}
+
+TEST_F(ListWindowTest, DeselectingTheTargetDropsItAndDisablesFly)
+{
+    ListWindowDriver list = Open();
+    host.SendDream("Alpha", 1, 1);
+    list.SelectRow(0);
+    list.DeselectRow(0);
+    EXPECT_FALSE(list.FlyEnabled());
+    host.SendDreamRemove(1, 1);
+    EXPECT_TRUE(host.clientTexts.empty());
+}
+
+TEST_F(ListWindowTest, ClickingFlyWithoutATargetDoesNothing)
+{
+    ListWindowDriver list = Open();
+    host.SendDream("Alpha", 1, 1);
+    list.ClickFly();
+    list.Tick(3);
+    EXPECT_EQ("Fly", list.FlyText());
+    EXPECT_TRUE(host.clientTexts.empty());
+}
+
+TEST_F(ListWindowTest, SwitchingToDeltaObjectsDropsTheTarget)
+{
+    ListWindowDriver list = Open();
+    host.SendDream("Alpha", 1, 1);
+    host.SendDeltaObject(8, 2, 2);
+    list.SelectRow(0);
+    list.ChooseMode(1);
+    EXPECT_EQ(std::vector<std::string>({"8"}), Texts(list));
+    EXPECT_EQ(-1, list.SelectedRow());
+    host.SendDreamRemove(1, 1);
+    EXPECT_TRUE(host.clientTexts.empty());
+}
+
+TEST_F(ListWindowTest, SwitchingBackToDreamsKeepsADeltaObjectAsTheTarget)
+{
+    ListWindowDriver list = Open();
+    host.SendDream("Alpha", 1, 1);
+    host.SendDeltaObject(8, 2, 2);
+    list.ChooseMode(1);
+    list.SelectRow(0);
+    list.ChooseMode(0);
+    EXPECT_EQ(std::vector<std::string>({"Alpha"}), Texts(list));
+    EXPECT_EQ(-1, list.SelectedRow());
+    EXPECT_TRUE(list.FlyEnabled());
+    host.SendDeltaObject(0, 2, 2);
+    EXPECT_EQ(std::vector<std::string>({TARGET_LOST}), host.clientTexts);
+}
+
+TEST_F(ListWindowTest, ChoosingTheModeAlreadyShownChangesNothing)
+{
+    ListWindowDriver list = Open();
+    host.SendDream("Alpha", 1, 1);
+    list.SelectRow(0);
+    list.ChooseMode(0);
+    EXPECT_EQ(0, list.SelectedRow()) << "no refill took the selection away";
+    EXPECT_TRUE(list.FlyEnabled());
+}
+
+TEST_F(ListWindowTest, ClosingTellsTheHostAndDropsTheTarget)
+{
+    ListWindowDriver list = Open();
+    host.SendDream("Alpha", 1, 1);
+    list.SelectRow(0);
+    HWND window = list.Window();
+    list.Close();
+    EXPECT_FALSE(IsWindow(window));
+    ASSERT_EQ(1u, host.activeCalls.size());
+    EXPECT_EQ(host.Module(), host.activeCalls[0].module);
+    EXPECT_EQ(0u, host.activeCalls[0].flag);
+    host.SendDreamRemove(1, 1);
+    EXPECT_TRUE(host.clientTexts.empty());
+}
+
+TEST_F(ListWindowTest, TheCloseBoxIsRecognisedWithTheSystemsLowBitsSet)
+{
+    ListWindowDriver list = Open();
+    SendMessageA(list.Window(), WM_SYSCOMMAND, SC_CLOSE | 0x2, 0);
+    EXPECT_FALSE(list.Exists());
+    EXPECT_EQ(1u, host.activeCalls.size());
+}
+
+TEST_F(ListWindowTest, ReopeningRestoresPlaceColumnsAndModeWithNothingPicked)
+{
+    ListWindowDriver list = Open();
+    host.SendDeltaObject(8, 2, 2);
+    list.ChooseMode(1);
+    list.SelectRow(0);
+    SetWindowPos(list.Window(), nullptr, 40, 60, 260, 330, SWP_NOZORDER);
+    SendMessageA(list.List(), LVM_SETCOLUMNWIDTH, 0, 90);
+    SendMessageA(list.List(), LVM_SETCOLUMNWIDTH, 1, 61);
+    list.Close();
+
+    ListWindowDriver reopened = Open();
+    RECT place;
+    GetWindowRect(reopened.Window(), &place);
+    EXPECT_EQ(40, place.left);
+    EXPECT_EQ(60, place.top);
+    EXPECT_EQ(300, place.right);
+    EXPECT_EQ(390, place.bottom);
+    EXPECT_EQ(90, reopened.ColumnWidth(0));
+    EXPECT_EQ(61, reopened.ColumnWidth(1));
+    EXPECT_EQ(1, reopened.ModeShown());
+    EXPECT_EQ(std::vector<std::string>({"8"}), Texts(reopened));
+    EXPECT_EQ(-1, reopened.SelectedRow());
+    EXPECT_FALSE(reopened.FlyEnabled());
+}
+
+TEST_F(ListWindowTest, ActivateAndDeactivate)
+{
+    host.Activate(true);
+    HWND first = ListWindowDriver(host.GameWindow()).Window();
+    host.Activate(true);
+    EXPECT_EQ(first, ListWindowDriver(host.GameWindow()).Window()) << "no second list window";
+
+    host.Activate(false);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(1u, host.activeCalls.size()) << "the destroy handling tells the host";
+
+    host.Activate(false);
+    EXPECT_EQ(1u, host.activeCalls.size());
+
+    host.ActivateRaw(0x100);
+    EXPECT_FALSE(ListWindowDriver(host.GameWindow()).Exists()) << "only the low byte is tested";
+    host.ActivateRaw(0xFFFFFF01);
+    EXPECT_TRUE(ListWindowDriver(host.GameWindow()).Exists());
+}
+
+TEST_F(ListWindowTest, TheFrameCannotBeDraggedSmallerThan150By230)
+{
+    ListWindowDriver list = Open();
+    MINMAXINFO limits = {};
+    limits.ptMaxTrackSize = {1000, 900};
+    SendMessageA(list.Window(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(150, limits.ptMinTrackSize.x);
+    EXPECT_EQ(230, limits.ptMinTrackSize.y);
+    EXPECT_EQ(1000, limits.ptMaxTrackSize.x);
+}
+
+TEST_F(ListWindowTest, AFlyTimerTickWhileNotFlyingKillsTheTimer)
+{
+    ListWindowDriver list = Open();
+    ASSERT_NE(0u, SetTimer(list.Window(), 0xA33FDBCE, 10000, nullptr));
+    list.Tick();
+    EXPECT_FALSE(KillTimer(list.Window(), 0xA33FDBCE)) << "the tick killed it already";
+}
+
+TEST_F(ListWindowTest, ShutdownClosesTheWindow)
+{
+    ListWindowDriver list = Open();
+    host.Shutdown();
+    EXPECT_FALSE(list.Exists());
+    EXPECT_EQ(1u, host.activeCalls.size());
+}
