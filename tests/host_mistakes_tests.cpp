@@ -1,0 +1,117 @@
+// A host that gets its side wrong: no support library, a library without the function table,
+// empty slots in the table, no game window. The module must never call through what is
+// missing, and go on working with what is there.
+#include "tests/support/ListWindowDriver.h"
+#include "tests/support/TestHost.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+const char WARNING[] = "Warning: Tandrel is intended for proxy versions 1313 and above only.";
+
+// A whole session: landmarks, the list, a target, a flight, a close, the map reset, a save.
+void PlayASession(TestHost& host, HWND owner)
+{
+    host.SendDream("Alpha", 1, 1);
+    host.SendDeltaObject(9, 2, 2);
+    host.SendPosition(3, 3);
+    host.Activate(true);
+    ListWindowDriver list(owner);
+    ASSERT_TRUE(list.Exists());
+    host.SendDream("Beta", 4, 4);
+    if (list.RowCount() > 0) {
+        list.SelectRow(0);
+        list.ClickFly();
+        list.Tick(2);
+        host.SendDreamRemove(4, 4);
+        host.SendDreamRemove(1, 1);
+    }
+    host.Resize(320, 240);
+    host.SendServerLine("]cc");
+    list.Close();
+    host.Beckon();
+    host.Beckon();
+    host.Shutdown();
+}
+
+}
+
+TEST(HostMistakes, WithoutTheSupportLibraryTheModuleWarnsAndIgnoresNumberedEvents)
+{
+    TestHost host;
+    host.setup.supportLibrary = false;
+    host.Start();
+    ASSERT_EQ(1u, host.messageBoxes.size());
+    EXPECT_EQ(WARNING, host.messageBoxes[0].text);
+    EXPECT_EQ(nullptr, host.messageBoxes[0].owner);
+
+    host.Activate(true);
+    ListWindowDriver list(nullptr);
+    ASSERT_TRUE(list.Exists());
+    host.SendDream("Alpha", 1, 1);
+    EXPECT_EQ(0, list.RowCount()) << "without a decoder no coordinate can be read";
+    host.Activate(false);
+    PlayASession(host, nullptr);
+}
+
+TEST(HostMistakes, ALibraryWithoutTheFunctionTableStillGivesTheGameWindow)
+{
+    TestHost host;
+    host.setup.supportLibraryPath = "info-only\\QuorvaneModule.dll";
+    host.Start();
+    ASSERT_EQ(1u, host.messageBoxes.size()) << "a host that cannot tell its version is warned about";
+    EXPECT_EQ(host.GameWindow(), host.messageBoxes[0].owner);
+    PlayASession(host, host.GameWindow());
+    EXPECT_TRUE(host.clientTexts.empty());
+    EXPECT_TRUE(host.activeCalls.empty());
+}
+
+TEST(HostMistakes, EachEmptySlotIsSkipped)
+{
+    const unsigned slots[] = {3, 4, 8, 9, 11};
+    for (unsigned slot : slots) {
+        SCOPED_TRACE(testing::Message() << "slot " << slot);
+        TestHost host;
+        host.setup.emptySlots = {slot};
+        host.Start();
+        EXPECT_EQ(slot == 11 ? 1u : 0u, host.messageBoxes.size());
+        PlayASession(host, host.GameWindow());
+        if (slot == 3) {
+            EXPECT_TRUE(host.activeCalls.empty());
+        }
+        if (slot == 9) {
+            EXPECT_TRUE(host.clientTexts.empty());
+        }
+    }
+}
+
+TEST(HostMistakes, WithoutADecoderTheListStaysEmpty)
+{
+    TestHost host;
+    host.setup.emptySlots = {8};
+    host.Start();
+    host.Activate(true);
+    ListWindowDriver list(host.GameWindow());
+    host.SendDream("Alpha", 1, 1);
+    host.SendDeltaObject(5, 1, 1);
+    list.ChooseMode(1);
+    host.SendDeltaObject(5, 1, 1);
+    EXPECT_EQ(0, list.RowCount());
+}
+
+TEST(HostMistakes, WithoutAGameWindowTheWindowsHaveNoOwner)
+{
+    TestHost host;
+    host.setup.gameWindow = false;
+    host.Start();
+    EXPECT_TRUE(host.messageBoxes.empty());
+    PlayASession(host, nullptr);
+}
+
+TEST(HostMistakes, ANullPayloadIsNotRead)
+{
+    TestHost host;
+    host.Start();
+    for (unsigned event : {1109u, 1119u, 1120u, 1141u, 1144u, 1156u})
+        EXPECT_EQ(0, host.MessagePump(event, nullptr));
+}
