@@ -17,7 +17,7 @@ void FormatCoordsText(const Landmark* record, char* text, int size)
     snprintf(text, size, "%d, %d", record->x, record->y);
 }
 
-void InsertLandmarkRow(HWND list, const Landmark* record, LandmarkKind kind)
+void InsertLandmarkRow(HWND list, const Landmark* record, LandmarkKind kind, int row)
 {
     char itemText[DREAM_NAME_SIZE];
     char coordsText[16];
@@ -26,15 +26,18 @@ void InsertLandmarkRow(HWND list, const Landmark* record, LandmarkKind kind)
 
     LVITEMA item = {};
     item.mask = LVIF_TEXT | LVIF_PARAM;
-    item.iItem = 0;
+    item.iItem = row;
     item.iSubItem = 0;
     item.pszText = itemText;
     item.lParam = reinterpret_cast<LPARAM>(record);
-    SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+
+    LRESULT inserted = SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    if (inserted < 0)
+        return;
 
     LVITEMA coords = {};
     coords.mask = LVIF_TEXT;
-    coords.iItem = 0;
+    coords.iItem = static_cast<int>(inserted);
     coords.iSubItem = 1;
     coords.pszText = coordsText;
     SendMessageA(list, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&coords));
@@ -42,9 +45,35 @@ void InsertLandmarkRow(HWND list, const Landmark* record, LandmarkKind kind)
 
 namespace {
 
+// The handle is tested before IsWindow: with the list closed, a report costs no window lookup.
 bool ListShows(LandmarkKind kind)
 {
-    return IsWindow(listWindow) && listMode == kind;
+    return listWindow && listMode == kind && IsWindow(listWindow);
+}
+
+LPARAM RowRecord(HWND list, int row)
+{
+    LVITEMA item = {};
+    item.mask = LVIF_PARAM;
+    item.iItem = row;
+    SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    return item.lParam;
+}
+
+// The rows are always in the order of CompareListItems, so the new row goes after the last
+// row that does not order after it: the same order a full re-sort would give.
+int SortedRowFor(HWND list, const Landmark* record)
+{
+    int low = 0;
+    int high = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    while (low < high) {
+        int middle = low + (high - low) / 2;
+        if (CompareListItems(RowRecord(list, middle), reinterpret_cast<LPARAM>(record), 0) <= 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
 }
 
 }
@@ -54,8 +83,8 @@ void SyncRowAdded(const Landmark* record, LandmarkKind kind)
     if (!ListShows(kind))
         return;
     HWND list = GetDlgItem(listWindow, IDC_LIST);
-    InsertLandmarkRow(list, record, kind);
-    SendMessageA(list, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(CompareListItems));
+    HoldListRedrawUntilIdle();
+    InsertLandmarkRow(list, record, kind, SortedRowFor(list, record));
 }
 
 void SyncRowRemoved(const Landmark* record, LandmarkKind kind)
@@ -63,6 +92,7 @@ void SyncRowRemoved(const Landmark* record, LandmarkKind kind)
     if (!ListShows(kind))
         return;
     HWND list = GetDlgItem(listWindow, IDC_LIST);
+    HoldListRedrawUntilIdle();
     LVFINDINFOA find = {};
     find.flags = LVFI_PARAM;
     find.lParam = reinterpret_cast<LPARAM>(record);

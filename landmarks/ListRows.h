@@ -8,8 +8,8 @@
 void FormatItemText(const Landmark* record, LandmarkKind kind, char* text, int size);
 // Sub-item 1: "x, y" in decimal.
 void FormatCoordsText(const Landmark* record, char* text, int size);
-// Inserts the record's row at index 0, with its item data and both texts.
-void InsertLandmarkRow(HWND list, const Landmark* record, LandmarkKind kind);
+// Inserts the record's row at the given index, with its item data and both texts.
+void InsertLandmarkRow(HWND list, const Landmark* record, LandmarkKind kind, int row);
 
 void SyncRowAdded(const Landmark* record, LandmarkKind kind);
 void SyncRowRemoved(const Landmark* record, LandmarkKind kind);

@@ -298,3 +298,17 @@ TEST_F(ListWindowTest, ShutdownClosesTheWindow)
     EXPECT_FALSE(list.Exists());
     EXPECT_EQ(1u, host.activeCalls.size());
 }
+
+TEST_F(ListWindowTest, AfterABurstOfReportsTheListIsShownOnceTheHostsLoopRuns)
+{
+    ListWindowDriver list = Open();
+    for (int x = 0; x < 60; ++x)
+        host.SendDream(("Dream " + std::to_string(59 - x)).c_str(), x, 3);
+    host.SendDreamRemove(0, 3);
+    host.PumpMessages();
+    EXPECT_TRUE(IsWindowVisible(list.List()));
+    std::vector<std::string> texts = Texts(list);
+    ASSERT_EQ(59u, texts.size());
+    EXPECT_TRUE(std::is_sorted(texts.begin(), texts.end()));
+    EXPECT_EQ("Dream 0", texts.front());
+}

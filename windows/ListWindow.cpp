@@ -18,6 +18,11 @@ namespace {
 
 const LONG MIN_TRACK_WIDTH = 150;
 const LONG MIN_TRACK_HEIGHT = 230;
+// Posted when redraw is held back; it arrives once the host's loop takes messages again,
+// before any paint.
+const UINT WM_RESUME_LIST_REDRAW = WM_APP + 1;
+
+bool listRedrawHeld;
 
 void InsertColumn(HWND list, int index, int width, const char* text)
 {
@@ -131,9 +136,20 @@ void OnFlyTimer(HWND window)
         KillTimer(window, FLY_TIMER_ID);
 }
 
+void ResumeListRedraw(HWND window)
+{
+    if (!listRedrawHeld)
+        return;
+    listRedrawHeld = false;
+    HWND list = GetDlgItem(window, IDC_LIST);
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+}
+
 void TearDown(HWND window)
 {
     listWindow = nullptr;
+    listRedrawHeld = false;
     HWND list = GetDlgItem(window, IDC_LIST);
     settings.nameColumnWidth = static_cast<LONG>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0));
     settings.coordsColumnWidth = static_cast<LONG>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0));
@@ -179,6 +195,9 @@ INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
             LayOutControls(window);
         }
         break;
+    case WM_RESUME_LIST_REDRAW:
+        ResumeListRedraw(window);
+        break;
     case WM_GETMINMAXINFO:
         reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize.x = MIN_TRACK_WIDTH;
         reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize.y = MIN_TRACK_HEIGHT;
@@ -187,23 +206,33 @@ INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return FALSE;
 }
 
+void HoldListRedrawUntilIdle()
+{
+    if (listRedrawHeld)
+        return;
+    listRedrawHeld = true;
+    SendMessageA(GetDlgItem(listWindow, IDC_LIST), WM_SETREDRAW, FALSE, 0);
+    PostMessageA(listWindow, WM_RESUME_LIST_REDRAW, 0, 0);
+}
+
 // Redraw is held back during the fill: a visible list view would repaint on every row.
 void RefillList()
 {
     if (!IsWindow(listWindow))
         return;
     HWND list = GetDlgItem(listWindow, IDC_LIST);
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    HoldListRedrawUntilIdle();
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
     LandmarkKind kind = listMode == DREAMS ? DREAMS : DELTA_OBJECTS;
+    // Rows are appended, not put first: the sort decides their order either way, and
+    // appending keeps the list view from moving every earlier row on each insert.
+    int rows = 0;
     for (int slot = 0; slot < GRID_SLOTS; ++slot) {
         const Landmark* record = LandmarkAt(kind, slot);
         if (record)
-            InsertLandmarkRow(list, record, kind);
+            InsertLandmarkRow(list, record, kind, rows++);
     }
     SendMessageA(list, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(CompareListItems));
-    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list, nullptr, TRUE);
 }
 
 int CALLBACK CompareListItems(LPARAM lParam1, LPARAM lParam2, LPARAM)
