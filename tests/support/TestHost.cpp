@@ -186,6 +186,7 @@ void TestHost::Start()
     ASSERT_TRUE(module) << "Tandrel.dll did not load, error " << GetLastError();
     PatchImport(module, "user32.dll", "MessageBoxA", reinterpret_cast<void*>(RecordMessageBox));
     shutDown = false;
+    messagePump = reinterpret_cast<void*>(GetProcAddress(module, "MessagePump"));
     reinterpret_cast<PlainFunction>(reinterpret_cast<void*>(GetProcAddress(module, "OnLoad")))();
     PumpMessages();
 }
@@ -234,10 +235,9 @@ void TestHost::Beckon()
 int TestHost::MessagePump(unsigned event, const void* payload)
 {
     unsigned char handled = 0xA5;
-    MessagePumpFunction pump = reinterpret_cast<MessagePumpFunction>(
-        reinterpret_cast<void*>(GetProcAddress(module, "MessagePump")));
-    int result = pump(event, payload, 0x11111111, 0x22222222, &handled);
-    EXPECT_EQ(0xA5, handled) << "the module wrote the host's handled flag for event " << event;
+    int result = reinterpret_cast<MessagePumpFunction>(messagePump)(event, payload, 0x11111111, 0x22222222, &handled);
+    if (handled != 0xA5)
+        ADD_FAILURE() << "the module wrote the host's handled flag for event " << event;
     return result;
 }
 

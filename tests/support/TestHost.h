@@ -82,6 +82,7 @@ private:
     void Encode(unsigned value, unsigned char* at);
 
     HMODULE module = nullptr;
+    void* messagePump = nullptr;
     bool shutDown = false;
     HWND gameWindow = nullptr;
     std::string folder;
