@@ -1,15 +1,64 @@
 #include "navigation/CameraFly.h"
+#include "navigation/CameraLines.h"
+#include "navigation/FlySearch.h"
+#include "navigation/Positions.h"
+#include "landmarks/Landmarks.h"
+#include "settings/Settings.h"
+#include "windows/ListWindow.h"
+#include "windows/Resource.h"
 
 bool flying;
 
+namespace {
+
+void SetFlyButtonText(const char* text)
+{
+    SetWindowTextA(GetDlgItem(listWindow, IDC_FLY), text);
+}
+
+TilePos TargetTile()
+{
+    TilePos tile;
+    tile.x = target->x;
+    tile.y = target->y;
+    return tile;
+}
+
+}
+
 void FlyStart()
 {
+    if (!IsWindow(listWindow) || !target)
+        return;
+    SetFlyButtonText("Stop");
+    flying = true;
+    SetTimer(listWindow, FLY_TIMER_ID, settings.flyDelay, nullptr);
+    FlyStep();
 }
 
+// On arrival the flight goes on doing nothing until it is stopped; without a target it waits.
 void FlyStep()
 {
+    if (!flying || !target)
+        return;
+    TilePos goal = TargetTile();
+    if (goal.x == cameraPos.x && goal.y == cameraPos.y)
+        return;
+    TilePos next = NextFlyTile(cameraPos, goal);
+    SendEqualsLine();
+    SendCameraMove(next);
+    cameraPos = next;
+    UpdateBearing();
 }
 
+// Also called from the list window's destruction, when listWindow is already null: the button
+// and timer calls then do nothing, and the camera still comes back to the player.
 void FlyStop()
 {
+    SetFlyButtonText("Fly");
+    flying = false;
+    KillTimer(listWindow, FLY_TIMER_ID);
+    SendCameraMove(playerPos);
+    cameraPos = playerPos;
+    UpdateBearing();
 }
