@@ -29,7 +29,3 @@ void SetPlayerPos(unsigned short x, unsigned short y)
     cameraPos = playerPos;
     UpdateBearing();
 }
-
-void UpdateBearing()
-{
-}
