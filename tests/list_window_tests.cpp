@@ -312,3 +312,23 @@ TEST_F(ListWindowTest, AfterABurstOfReportsTheListIsShownOnceTheHostsLoopRuns)
     EXPECT_TRUE(std::is_sorted(texts.begin(), texts.end()));
     EXPECT_EQ("Dream 0", texts.front());
 }
+
+TEST_F(ListWindowTest, ThePlaceAndColumnsLeftAtClosingReachTheFileAtShutdown)
+{
+    ListWindowDriver list = Open();
+    SetWindowPos(list.Window(), nullptr, -300, 20, 240, 310, SWP_NOZORDER);
+    SendMessageA(list.List(), LVM_SETCOLUMNWIDTH, 0, 123);
+    SendMessageA(list.List(), LVM_SETCOLUMNWIDTH, 1, 45);
+    list.Close();
+    EXPECT_FALSE(FileExists(host.ConfigPath())) << "closing the window alone writes nothing";
+
+    host.Shutdown();
+    std::string bytes = ReadFileBytes(host.ConfigPath());
+    ASSERT_EQ(72u, bytes.size());
+    const int expected[] = {-300, 20, -60, 330, 123, 45};
+    for (int field = 0; field < 6; ++field) {
+        int value;
+        memcpy(&value, bytes.data() + 4 + 4 * field, 4);
+        EXPECT_EQ(expected[field], value) << "field at offset " << 4 + 4 * field;
+    }
+}
