@@ -185,6 +185,8 @@ void TestHost::Start()
     module = LoadLibraryA("Tandrel.dll");
     ASSERT_TRUE(module) << "Tandrel.dll did not load, error " << GetLastError();
     PatchImport(module, "user32.dll", "MessageBoxA", reinterpret_cast<void*>(RecordMessageBox));
+    if (setup.moduleLoaded)
+        setup.moduleLoaded(module);
     shutDown = false;
     messagePump = reinterpret_cast<void*>(GetProcAddress(module, "MessagePump"));
     reinterpret_cast<PlainFunction>(reinterpret_cast<void*>(GetProcAddress(module, "OnLoad")))();

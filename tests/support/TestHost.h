@@ -3,6 +3,7 @@
 // sends back (client texts, HostSetActive calls, message boxes).
 #pragma once
 #include <windows.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct HostSetup {
     int clientHeight = 480;
     std::vector<unsigned> emptySlots;
     std::string folderOverride;     // told to the module instead of the fresh temporary folder
+    std::function<void(HMODULE)> moduleLoaded;  // runs before OnLoad, e.g. to patch imports
 };
 
 class TestHost {
