@@ -540,7 +540,7 @@ TEST_F(CompassTest, MakesItsFontsBoldInTheArialFaceTheSystemReports)
 
 TEST_F(CompassTest, PicturesTheCompassOverTheGameWindow)
 {
-    host.SendPosition(56, 78);
+    host.SendPosition(12, 34);
     PickTarget("Well", 56, 78);
     host.paintForwarding = true;
     RedrawWindow(host.GameWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
@@ -549,7 +549,8 @@ TEST_F(CompassTest, PicturesTheCompassOverTheGameWindow)
     Canvas picture(640, 480, RGB(255, 255, 255));
     picture.CopyFrom(host.GameWindow());
     EXPECT_EQ(Hex(COMPASS), Hex(picture.Pixel(410, 70)));
-    EXPECT_GT(picture.Count(NEEDLE), 0);
+    EXPECT_EQ(Hex(NEEDLE), Hex(picture.Pixel(458, 132))) << "the disc's centre, 88 tiles' worth to the lower right";
+    EXPECT_GT(picture.Count(DISTANCE), 50);
     EXPECT_GT(picture.Count(COORDS), 300);
     EXPECT_EQ(Hex(RGB(0, 0, 0)), Hex(picture.Pixel(20, 20))) << "the game window's own background";
 
@@ -562,4 +563,48 @@ TEST_F(CompassTest, PicturesTheCompassOverTheGameWindow)
     DeleteFileA(path.c_str());
     ASSERT_TRUE(picture.SavePng(path));
     EXPECT_EQ(std::string("\x89PNG\r\n\x1a\n", 8), ReadFileBytes(path).substr(0, 8));
+}
+
+TEST_F(CompassTest, PointsTheNeedleTowardTheTargetAndShowsTheDistance)
+{
+    struct BearingCase {
+        const char* name;
+        unsigned targetX, targetY;
+        unsigned cameraX, cameraY;
+        POINT corner;
+        const char* distance;
+    };
+    const BearingCase cases[] = {
+        {"on the camera's tile", 10, 10, 10, 10, {400, 110}, "0"},
+        {"next tile to the right", 11, 10, 10, 10, {449, 117}, "2"},
+        {"next tile to the right on an odd row", 11, 11, 10, 11, {449, 117}, "2"},
+        {"next tile to the left", 9, 10, 10, 10, {351, 117}, "2"},
+        {"two rows further", 10, 12, 10, 10, {400, 160}, "1"},
+        {"two rows back", 10, 8, 10, 10, {400, 60}, "1"},
+        {"next row's tile of the same x", 10, 11, 10, 10, {361, 140}, "1"},
+        {"far corner", 199, 199, 0, 0, {448, 122}, "397"},
+    };
+    host.Activate(true);
+    host.SendDrawing(true);
+    ListWindowDriver list(host.GameWindow());
+    for (const BearingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.SendDream(c.name, c.targetX, c.targetY);
+        host.SendPosition(c.cameraX, c.cameraY);
+        list.SelectRow(c.name);
+        host.PumpMessages();
+        Canvas canvas(640, 480);
+        PaintOn(canvas);
+
+        std::vector<GdiCall> ellipses = gdi.Calls("Ellipse");
+        ASSERT_EQ(4u, ellipses.size());
+        const RECT needle = {c.corner.x, c.corner.y, c.corner.x + 20, c.corner.y + 20};
+        for (int i = 2; i < 4; ++i)
+            EXPECT_TRUE(EqualRect(&needle, &ellipses[i].rect))
+                << "needle at " << ellipses[i].rect.left << "," << ellipses[i].rect.top;
+        std::vector<GdiCall> texts = gdi.Calls("ExtTextOutA");
+        ASSERT_EQ(6u, texts.size());
+        EXPECT_EQ(c.distance, texts[0].text);
+        EXPECT_EQ(c.distance, texts[1].text);
+    }
 }
