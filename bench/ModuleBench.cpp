@@ -2,6 +2,7 @@
 // process on the same display, and prints the ratios with their goals.
 #include "bench/BenchTimer.h"
 #include "bench/HeapUse.h"
+#include "tests/support/Canvas.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/TestHost.h"
 #include "module/HostEvents.h"
@@ -141,6 +142,105 @@ void Dispatch()
     results.push_back({"dispatch", module, floor, 1.5, "ms", "1,000,000 delta object adds, list closed"});
 }
 
+// The drawing a compass paint cannot avoid: the same selections, ellipses, texts, saves and
+// restores, with objects made once.
+void DrawCompassFloor(HDC dc, HPEN ringBorder, HPEN ring, HPEN needleBorder, HBRUSH needle, HFONT big, HFONT small)
+{
+    char text[32];
+    HGDIOBJ pen = SelectObject(dc, ringBorder);
+    HGDIOBJ brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Ellipse(dc, 360, 70, 460, 170);
+    SelectObject(dc, ring);
+    Ellipse(dc, 360, 70, 460, 170);
+    SelectObject(dc, needleBorder);
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Ellipse(dc, 449, 117, 469, 137);
+    SelectObject(dc, pen);
+    SelectObject(dc, needle);
+    Ellipse(dc, 449, 117, 469, 137);
+    int length = snprintf(text, sizeof text, "%d", 2);
+    HGDIOBJ font = SelectObject(dc, big);
+    UINT align = GetTextAlign(dc);
+    SetTextAlign(dc, TA_CENTER | TA_TOP);
+    int mode = GetBkMode(dc);
+    SetBkMode(dc, TRANSPARENT);
+    COLORREF colour = GetTextColor(dc);
+    SetTextColor(dc, RGB(0, 0, 0));
+    ExtTextOutA(dc, 407, 98, 0, nullptr, text, length, nullptr);
+    SetTextColor(dc, RGB(255, 0, 0));
+    ExtTextOutA(dc, 410, 95, 0, nullptr, text, length, nullptr);
+    length = snprintf(text, sizeof text, "You:    %hu , %hu", 10, 10);
+    SelectObject(dc, small);
+    SetTextAlign(dc, TA_LEFT | TA_TOP);
+    SetTextColor(dc, RGB(0, 0, 0));
+    ExtTextOutA(dc, 186, 219, 0, nullptr, text, length, nullptr);
+    SetTextColor(dc, RGB(0, 255, 0));
+    ExtTextOutA(dc, 188, 217, 0, nullptr, text, length, nullptr);
+    length = snprintf(text, sizeof text, "Them: %hu , %hu", 11, 10);
+    SelectObject(dc, small);
+    SetTextAlign(dc, TA_LEFT | TA_TOP);
+    SetTextColor(dc, RGB(0, 0, 0));
+    ExtTextOutA(dc, 186, 240, 0, nullptr, text, length, nullptr);
+    SetTextColor(dc, RGB(0, 255, 0));
+    ExtTextOutA(dc, 188, 238, 0, nullptr, text, length, nullptr);
+    SelectObject(dc, font);
+    SetTextAlign(dc, align);
+    SetBkMode(dc, mode);
+    SetTextColor(dc, colour);
+    SelectObject(dc, pen);
+    SelectObject(dc, brush);
+}
+
+void CompassPaint()
+{
+    const int paints = 10000;
+    TestHost host;
+    host.Start();
+    host.SendPosition(10, 10);
+    host.SendDream("Goal", 11, 10);
+    host.Activate(true);
+    ListWindowDriver(host.GameWindow()).SelectRow("Goal");
+    host.SendDrawing(true);
+    host.PumpMessages();
+    Canvas canvas(640, 480);
+    typedef int(__stdcall * Pump)(unsigned, const void*, unsigned, unsigned, unsigned char*);
+    Pump pump = reinterpret_cast<Pump>(reinterpret_cast<void*>(GetProcAddress(host.Module(), "MessagePump")));
+    unsigned char handled = 0;
+    double module = BestOf(runs, [] {}, [&] {
+        for (int i = 0; i < paints; ++i)
+            pump(HM_PAINT, canvas.Dc(), 0, 0, &handled);
+    });
+
+    LOGFONTA face = {};
+    lstrcpyA(face.lfFaceName, "Arial");
+    face.lfWeight = FW_BOLD;
+    face.lfHeight = 50;
+    face.lfWidth = 18;
+    HFONT big = CreateFontIndirectA(&face);
+    face.lfHeight = 20;
+    face.lfWidth = 9;
+    HFONT small = CreateFontIndirectA(&face);
+    HPEN ringBorder = CreatePen(PS_SOLID, 5, RGB(0, 75, 0));
+    HPEN ring = CreatePen(PS_SOLID, 3, RGB(0, 203, 0));
+    HPEN needleBorder = CreatePen(PS_SOLID, 2, RGB(0, 125, 148));
+    HBRUSH needle = CreateSolidBrush(RGB(0, 216, 255));
+    double floor = BestOf(runs, [] {}, [&] {
+        for (int i = 0; i < paints; ++i)
+            DrawCompassFloor(canvas.Dc(), ringBorder, ring, needleBorder, needle, big, small);
+    });
+    Canvas source(640, 480);
+    double blit = BestOf(runs, [] {}, [&] {
+        for (int i = 0; i < paints; ++i)
+            BitBlt(canvas.Dc(), 0, 0, 640, 480, source.Dc(), 0, 0, SRCCOPY);
+    });
+    for (HGDIOBJ object : {static_cast<HGDIOBJ>(big), static_cast<HGDIOBJ>(small), static_cast<HGDIOBJ>(ringBorder),
+                           static_cast<HGDIOBJ>(ring), static_cast<HGDIOBJ>(needleBorder), static_cast<HGDIOBJ>(needle)})
+        DeleteObject(object);
+    char note[96];
+    snprintf(note, sizeof note, "10,000 paints at 640x480; %.1fx a 640x480 BitBlt", module / blit);
+    results.push_back({"the compass paint", module, floor, 1.2, "ms", note});
+}
+
 INT_PTR CALLBACK IgnoreEverything(HWND, UINT, WPARAM, LPARAM)
 {
     return FALSE;
@@ -256,6 +356,8 @@ int main(int argc, char** argv)
     BurstIntoTheOpenList();
     fprintf(stderr, "refill...\n");
     BigRefill();
+    fprintf(stderr, "compass paint...\n");
+    CompassPaint();
     fprintf(stderr, "dispatch...\n");
     Dispatch();
     fprintf(stderr, "map reset...\n");
