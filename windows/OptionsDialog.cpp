@@ -1,8 +1,86 @@
+// The options dialog: a modeless dialog that edits the ten compass colours and the fly delay,
+// and on OK takes them, rebuilds the pens, re-times a running flight and saves the settings.
 #include "windows/OptionsDialog.h"
+#include "windows/ColourComponents.h"
+#include "windows/ColourGroups.h"
+#include "windows/FieldNumber.h"
+#include "windows/ListWindow.h"
+#include "windows/Resource.h"
+#include "module/Scales.h"
+#include "navigation/CameraFly.h"
+#include "overlay/Compass.h"
+#include "settings/Settings.h"
+#include <string>
 
 HWND optionsWindow;
 
-INT_PTR CALLBACK OptionsDialogProc(HWND, UINT, WPARAM, LPARAM)
+namespace {
+
+unsigned ReadNumber(HWND dialog, int edit)
 {
+    HWND field = GetDlgItem(dialog, edit);
+    std::string text(GetWindowTextLengthA(field) + 1, '\0');
+    GetWindowTextA(field, &text[0], static_cast<int>(text.size()));
+    return ParseFieldNumber(text.c_str());
+}
+
+void FillFields(HWND dialog)
+{
+    SetDlgItemInt(dialog, IDC_FLY_DELAY, settings.flyDelay, FALSE);
+    for (const ColourGroup& group : COLOUR_GROUPS) {
+        Colour colour = settings.*group.field;
+        SetDlgItemInt(dialog, group.redEdit, RedOf(colour), FALSE);
+        SetDlgItemInt(dialog, group.greenEdit, GreenOf(colour), FALSE);
+        SetDlgItemInt(dialog, group.blueEdit, BlueOf(colour), FALSE);
+    }
+}
+
+void TakeFields(HWND dialog)
+{
+    settings.flyDelay = ReadNumber(dialog, IDC_FLY_DELAY);
+    for (const ColourGroup& group : COLOUR_GROUPS) {
+        unsigned red = ReadNumber(dialog, group.redEdit);
+        unsigned green = ReadNumber(dialog, group.greenEdit);
+        unsigned blue = ReadNumber(dialog, group.blueEdit);
+        settings.*group.field = ColourFromComponents(red, green, blue);
+    }
+}
+
+void Confirm(HWND dialog)
+{
+    TakeFields(dialog);
+    Scales scales = GameWindowScales();
+    RebuildPens(scales.x, scales.y);
+    if (flying) {
+        KillTimer(listWindow, FLY_TIMER_ID);
+        SetTimer(listWindow, FLY_TIMER_ID, settings.flyDelay, nullptr);
+    }
+    SaveSettings();
+    DestroyWindow(dialog);
+}
+
+}
+
+INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        FillFields(dialog);
+        return TRUE;
+    case WM_COMMAND: {
+        if (HIWORD(wParam) != BN_CLICKED)
+            return FALSE;
+        // The button is known by its handle, which comes with every click; the id is not read.
+        HWND control = reinterpret_cast<HWND>(lParam);
+        if (control == GetDlgItem(dialog, IDOK))
+            Confirm(dialog);
+        else if (control == GetDlgItem(dialog, IDCANCEL))
+            DestroyWindow(dialog);
+        return FALSE;
+    }
+    case WM_DESTROY:
+        optionsWindow = nullptr;
+        return FALSE;
+    }
     return FALSE;
 }

@@ -1,0 +1,451 @@
+// The options dialog as a user works it: its template, the values it opens with, what OK takes
+// and what every other way of closing it leaves alone, its tab order, and Beckon's toggle.
+#include "tests/support/DialogTemplate.h"
+#include "tests/support/ImportPatch.h"
+#include "tests/support/ModuleTest.h"
+#include "tests/support/OptionsDialogDriver.h"
+#include "windows/Resource.h"
+#include <ostream>
+
+namespace {
+
+const DWORD LABEL = WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT;
+const DWORD NUMBER = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL;
+const unsigned NO_ID = 65535;
+
+struct Group {
+    const char* label;
+    short labelX, labelY, labelWidth;
+    short rowY;
+    bool rightColumn;
+    unsigned red, green, blue;
+    unsigned defaultRed, defaultGreen, defaultBlue;
+};
+
+// The ten colour groups as the dialog lays them out, with the colours a first start shows.
+const Group COMPASS = {"Compass colour:", 12, 14, 53, 28, false, 1010, 1009, 1011, 0, 203, 0};
+const Group COMPASS_BORDER = {"Compass border colour:", 175, 14, 75, 28, true, 1023, 1022, 1027, 0, 75, 0};
+const Group NEEDLE = {"Needle colour:", 14, 49, 47, 63, false, 1013, 1012, 1014, 0, 216, 255};
+const Group NEEDLE_BORDER = {"Needle border colour:", 174, 49, 69, 63, true, 1016, 1015, 1017, 0, 125, 148};
+const Group DISTANCE = {"Distance colour:", 14, 82, 52, 95, false, 1019, 1018, 1020, 255, 0, 0};
+const Group DISTANCE_SHADOW = {"Distance shadow colour:", 174, 82, 79, 95, true, 1025, 1024, 1026, 0, 0, 0};
+const Group CAMERA_COORDS = {"Camera coords colour:", 14, 114, 72, 129, false, 1029, 1028, 1030, 0, 255, 0};
+const Group CAMERA_COORDS_SHADOW = {"Camera coords shadow colour:", 175, 114, 98, 129, true, 1032, 1031, 1033, 0, 0, 0};
+const Group TARGET_COORDS = {"Target coords colour:", 15, 148, 68, 161, false, 1035, 1034, 1036, 0, 255, 0};
+const Group TARGET_COORDS_SHADOW = {"Target coords shadow colour:", 175, 148, 95, 161, true, 1038, 1037, 1039, 0, 0, 0};
+
+const Group* const ALL_GROUPS[] = {&COMPASS, &COMPASS_BORDER, &NEEDLE, &NEEDLE_BORDER, &DISTANCE,
+                                   &DISTANCE_SHADOW, &CAMERA_COORDS, &CAMERA_COORDS_SHADOW,
+                                   &TARGET_COORDS, &TARGET_COORDS_SHADOW};
+
+TemplateControl Control(const char* className, unsigned id, short x, short y, short cx, short cy,
+                        DWORD style, const char* text)
+{
+    return {className, id, x, y, cx, cy, style, 0, text};
+}
+
+// Where the controls of an edit row stand, left column then right column.
+struct RowPlaces {
+    short redLabel, redEdit, greenLabel, greenEdit, blueLabel, blueEdit;
+};
+const RowPlaces LEFT_ROW = {10, 28, 60, 84, 116, 134};
+const RowPlaces RIGHT_ROW = {170, 188, 219, 244, 277, 295};
+
+// Green, Red and Blue with their labels, then the group's label: the tab order within a group.
+void AppendGroup(std::vector<TemplateControl>& controls, const Group& group)
+{
+    const RowPlaces& at = group.rightColumn ? RIGHT_ROW : LEFT_ROW;
+    short y = group.rowY;
+    controls.push_back(Control("STATIC", NO_ID, at.greenLabel, y, 20, 8, LABEL, "Green"));
+    controls.push_back(Control("EDIT", group.green, at.greenEdit, y, 26, 14, NUMBER, ""));
+    controls.push_back(Control("STATIC", NO_ID, at.redLabel, y, 14, 8, LABEL, "Red"));
+    controls.push_back(Control("EDIT", group.red, at.redEdit, y, 26, 14, NUMBER, ""));
+    controls.push_back(Control("STATIC", NO_ID, at.blueLabel, y, 15, 8, LABEL, "Blue"));
+    controls.push_back(Control("EDIT", group.blue, at.blueEdit, y, 26, 14, NUMBER, ""));
+    controls.push_back(Control("STATIC", NO_ID, group.labelX, group.labelY, group.labelWidth, 8, LABEL, group.label));
+}
+
+std::vector<TemplateControl> ExpectedControls()
+{
+    std::vector<TemplateControl> controls = {
+        Control("BUTTON", IDOK, 226, 196, 50, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, "OK"),
+        Control("BUTTON", IDCANCEL, 282, 196, 50, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, "Cancel"),
+        Control("STATIC", NO_ID, 127, 184, 53, 8, LABEL, "Stop flirting, Vosk."),
+        Control("STATIC", NO_ID, 125, 198, 61, 8, LABEL, "v.1.00.0"),
+    };
+    for (const Group* group : {&COMPASS, &NEEDLE, &NEEDLE_BORDER, &DISTANCE, &DISTANCE_SHADOW})
+        AppendGroup(controls, *group);
+    controls.push_back(Control("STATIC", NO_ID, 13, 192, 30, 8, LABEL, "Fly delay:"));
+    controls.push_back(Control("EDIT", 1021, 53, 189, 40, 14, NUMBER, ""));
+    for (const Group* group : {&COMPASS_BORDER, &CAMERA_COORDS, &CAMERA_COORDS_SHADOW, &TARGET_COORDS,
+                               &TARGET_COORDS_SHADOW})
+        AppendGroup(controls, *group);
+
+    // The two controls that stand off their row.
+    for (size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].id == CAMERA_COORDS_SHADOW.blue)
+            controls[i].y = 126;
+        if (controls[i].id == TARGET_COORDS.red)
+            controls[i - 1].y = 164;
+    }
+    return controls;
+}
+
+std::string Describe(const TemplateControl& c)
+{
+    char text[200];
+    snprintf(text, sizeof text, "%s id %u at %d,%d %dx%d style 0x%08lX ex 0x%lX \"%s\"", c.className.c_str(),
+             c.id, c.x, c.y, c.cx, c.cy, static_cast<unsigned long>(c.style),
+             static_cast<unsigned long>(c.extendedStyle), c.text.c_str());
+    return text;
+}
+
+std::string ClassOf(HWND window)
+{
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    std::string upper(name);
+    for (char& c : upper)
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+struct Fields {
+    std::string flyDelay;
+    std::vector<std::string> components;  // red, green, blue of each group in ALL_GROUPS order
+
+    bool operator==(const Fields& other) const
+    {
+        return flyDelay == other.flyDelay && components == other.components;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Fields& fields)
+{
+    out << "fly delay " << fields.flyDelay << ", colours";
+    for (size_t i = 0; i < fields.components.size(); ++i)
+        out << (i % 3 ? "," : " ") << fields.components[i];
+    return out;
+}
+
+Fields DefaultFields()
+{
+    Fields fields = {"100", {}};
+    for (const Group* group : ALL_GROUPS)
+        for (unsigned value : {group->defaultRed, group->defaultGreen, group->defaultBlue})
+            fields.components.push_back(std::to_string(value));
+    return fields;
+}
+
+// Distinct values in every field, none of them a default.
+Fields ChangedFields()
+{
+    Fields fields = {"250", {}};
+    for (unsigned i = 0; i < 30; ++i)
+        fields.components.push_back(std::to_string(7 * i + 11));
+    return fields;
+}
+
+class OptionsDialogTest : public ModuleTest {
+protected:
+    OptionsDialogDriver Open()
+    {
+        host.Beckon();
+        OptionsDialogDriver dialog(host.GameWindow());
+        EXPECT_TRUE(dialog.Exists()) << "Beckon opened no options dialog";
+        return dialog;
+    }
+
+    Fields Shown(const OptionsDialogDriver& dialog)
+    {
+        Fields fields = {dialog.Field(IDC_FLY_DELAY), {}};
+        for (const Group* group : ALL_GROUPS)
+            for (unsigned edit : {group->red, group->green, group->blue})
+                fields.components.push_back(dialog.Field(edit));
+        return fields;
+    }
+
+    void Type(OptionsDialogDriver& dialog, const Fields& fields)
+    {
+        dialog.SetField(IDC_FLY_DELAY, fields.flyDelay);
+        size_t next = 0;
+        for (const Group* group : ALL_GROUPS)
+            for (unsigned edit : {group->red, group->green, group->blue})
+                dialog.SetField(edit, fields.components[next++]);
+    }
+
+    Fields ShownOnReopening()
+    {
+        OptionsDialogDriver dialog = Open();
+        Fields fields = Shown(dialog);
+        dialog.ClickCancel();
+        return fields;
+    }
+
+    void StoreWithOk(const Fields& fields)
+    {
+        OptionsDialogDriver dialog = Open();
+        Type(dialog, fields);
+        dialog.ClickOk();
+        host.PumpMessages();
+        ASSERT_FALSE(dialog.Exists()) << "OK left the dialog open";
+    }
+};
+
+}
+
+TEST_F(OptionsDialogTest, TheTemplateHoldsTheSeventySixControlsInTabOrder)
+{
+    DialogTemplate options = ReadDialogTemplate(host.Module(), IDD_OPTIONS);
+    ASSERT_TRUE(options.found) << "no dialog template 102 in the module";
+    EXPECT_EQ(static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT), options.style);
+    EXPECT_EQ(0u, options.extendedStyle);
+    EXPECT_EQ(339, options.cx);
+    EXPECT_EQ(217, options.cy);
+    EXPECT_EQ("", options.menu);
+    EXPECT_EQ("", options.className);
+    EXPECT_EQ("Tandrel Options", options.caption);
+    EXPECT_EQ(8u, options.pointSize);
+    EXPECT_EQ("MS Sans Serif", options.face);
+
+    std::vector<TemplateControl> expected = ExpectedControls();
+    ASSERT_EQ(76u, expected.size());
+    ASSERT_EQ(expected.size(), options.controls.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(Describe(expected[i]), Describe(options.controls[i])) << "control " << i;
+}
+
+TEST_F(OptionsDialogTest, TheOpenDialogIsBuiltFromTheTemplate)
+{
+    OptionsDialogDriver dialog = Open();
+    EXPECT_EQ(host.GameWindow(), GetWindow(dialog.Window(), GW_OWNER));
+    EXPECT_TRUE(IsWindowVisible(dialog.Window()));
+
+    std::vector<TemplateControl> expected = ExpectedControls();
+    HWND child = GetWindow(dialog.Window(), GW_CHILD);
+    for (size_t i = 0; i < expected.size(); ++i, child = GetWindow(child, GW_HWNDNEXT)) {
+        ASSERT_TRUE(child) << "only " << i << " child windows";
+        const TemplateControl& control = expected[i];
+        SCOPED_TRACE(Describe(control));
+        EXPECT_EQ(control.className, ClassOf(child));
+        EXPECT_EQ(control.id, static_cast<unsigned>(GetDlgCtrlID(child)));
+        // An edit trades its plain border for a sunken edge when it is created.
+        DWORD style = static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE));
+        EXPECT_EQ(control.style & ~WS_BORDER, style & ~WS_BORDER);
+        if (control.className != "EDIT") {
+            char text[64] = "";
+            GetWindowTextA(child, text, sizeof text);
+            EXPECT_EQ(control.text, text);
+        }
+        // The dialog manager converts the place and the size each on its own.
+        RECT place = {control.x, control.y, control.cx, control.cy};
+        MapDialogRect(dialog.Window(), &place);
+        RECT shown;
+        GetWindowRect(child, &shown);
+        MapWindowPoints(nullptr, dialog.Window(), reinterpret_cast<POINT*>(&shown), 2);
+        EXPECT_EQ(place.left, shown.left);
+        EXPECT_EQ(place.top, shown.top);
+        EXPECT_EQ(place.right, shown.right - shown.left);
+        EXPECT_EQ(place.bottom, shown.bottom - shown.top);
+    }
+    EXPECT_FALSE(child) << "more child windows than the template's 76";
+}
+
+TEST_F(OptionsDialogTest, AFirstStartShowsTheDefaults)
+{
+    OptionsDialogDriver dialog = Open();
+    EXPECT_EQ("100", dialog.Field(IDC_FLY_DELAY));
+    EXPECT_EQ("0", dialog.Field(IDC_COMPASS_RED));
+    EXPECT_EQ("203", dialog.Field(IDC_COMPASS_GREEN));
+    EXPECT_EQ("0", dialog.Field(IDC_COMPASS_BLUE));
+    EXPECT_EQ("0", dialog.Field(IDC_NEEDLE_RED));
+    EXPECT_EQ("216", dialog.Field(IDC_NEEDLE_GREEN));
+    EXPECT_EQ("255", dialog.Field(IDC_NEEDLE_BLUE));
+    EXPECT_EQ(DefaultFields(), Shown(dialog));
+}
+
+TEST_F(OptionsDialogTest, OkTakesEveryFieldAndTheNextOpeningShowsThem)
+{
+    StoreWithOk(ChangedFields());
+    EXPECT_EQ(ChangedFields(), ShownOnReopening());
+}
+
+TEST_F(OptionsDialogTest, OkReadsBadOrLargeNumbersAsTheDialogSaysItWill)
+{
+    struct Case {
+        int edit;
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {IDC_COMPASS_RED, "300", "44"},
+        {IDC_COMPASS_GREEN, "256", "0"},
+        {IDC_COMPASS_BLUE, "", "0"},
+        {IDC_NEEDLE_GREEN, "abc", "0"},
+        {IDC_NEEDLE_RED, "4294967296", "0"},
+        {IDC_TARGET_COORDS_SHADOW_BLUE, "255", "255"},
+        {IDC_FLY_DELAY, "4294967295", "4294967295"},
+        {IDC_FLY_DELAY, "4294967294", "4294967294"},
+        {IDC_FLY_DELAY, "-5", "0"},
+        {IDC_DISTANCE_RED, "12abc", "0"},
+        {IDC_FLY_DELAY, "0", "0"},
+        {IDC_FLY_DELAY, "", "0"},
+        {IDC_FLY_DELAY, "4294967296", "0"},
+    };
+    for (const Case& field : cases) {
+        SCOPED_TRACE(testing::Message() << "edit " << field.edit << " typed \"" << field.typed << "\"");
+        OptionsDialogDriver dialog = Open();
+        dialog.SetField(field.edit, field.typed);
+        dialog.ClickOk();
+        OptionsDialogDriver reopened = Open();
+        EXPECT_EQ(field.stored, reopened.Field(field.edit));
+        EXPECT_EQ("75", reopened.Field(IDC_COMPASS_BORDER_GREEN)) << "an untouched field stays as it was";
+        reopened.ClickCancel();
+    }
+}
+
+class OptionsClosingTest : public OptionsDialogTest,
+                           public testing::WithParamInterface<const char*> {
+protected:
+    void Close(OptionsDialogDriver& dialog)
+    {
+        std::string way = GetParam();
+        if (way == "Cancel")
+            dialog.ClickCancel();
+        else if (way == "close box")
+            SendMessageA(dialog.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        else if (way == "WM_CLOSE")
+            SendMessageA(dialog.Window(), WM_CLOSE, 0, 0);
+        else if (way == "Beckon")
+            host.Beckon();
+        host.PumpMessages();
+    }
+};
+
+TEST_P(OptionsClosingTest, ClosingOtherwiseThanWithOkTakesNothing)
+{
+    StoreWithOk(ChangedFields());
+    OptionsDialogDriver dialog = Open();
+    Type(dialog, DefaultFields());
+    Close(dialog);
+    EXPECT_FALSE(dialog.Exists());
+    EXPECT_EQ(0, OptionsDialogDriver::CountOpen(host.GameWindow()));
+    EXPECT_EQ(ChangedFields(), ShownOnReopening());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, OptionsClosingTest, testing::Values("Cancel", "close box", "WM_CLOSE", "Beckon"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name;
+                             for (const char* c = info.param; *c; ++c)
+                                 if (isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
+
+TEST_F(OptionsDialogTest, OnlyAClickOnTheOkOrCancelButtonsHandleCounts)
+{
+    OptionsDialogDriver dialog = Open();
+    dialog.SetField(IDC_FLY_DELAY, "7");
+    HWND ok = dialog.Control(IDOK);
+    HWND cancel = dialog.Control(IDCANCEL);
+    struct Command {
+        const char* what;
+        WPARAM wParam;
+        HWND control;
+    } ignored[] = {
+        {"OK's id without a handle, as an accelerator sends it", MAKEWPARAM(IDOK, BN_CLICKED), nullptr},
+        {"Cancel's id with the handle of an edit", MAKEWPARAM(IDCANCEL, BN_CLICKED), dialog.Control(IDC_FLY_DELAY)},
+        {"OK's handle with another notification", MAKEWPARAM(IDOK, BN_DOUBLECLICKED), ok},
+        {"Cancel's handle with another notification", MAKEWPARAM(IDCANCEL, BN_SETFOCUS), cancel},
+    };
+    for (const Command& command : ignored) {
+        SendMessageA(dialog.Window(), WM_COMMAND, command.wParam, reinterpret_cast<LPARAM>(command.control));
+        EXPECT_TRUE(dialog.Exists()) << command.what;
+    }
+
+    // The handle decides, whatever id comes with it.
+    SendMessageA(dialog.Window(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(ok));
+    EXPECT_FALSE(dialog.Exists());
+    EXPECT_EQ("7", ShownOnReopening().flyDelay);
+}
+
+TEST_F(OptionsDialogTest, TabVisitsOkCancelThenEachGroupsGreenRedAndBlue)
+{
+    OptionsDialogDriver dialog = Open();
+    const int order[] = {
+        IDOK, IDCANCEL,
+        1009, 1010, 1011,  // compass
+        1012, 1013, 1014,  // needle
+        1015, 1016, 1017,  // needle border
+        1018, 1019, 1020,  // distance
+        1024, 1025, 1026,  // distance shadow
+        1021,              // fly delay
+        1022, 1023, 1027,  // compass border
+        1028, 1029, 1030,  // camera coords
+        1031, 1032, 1033,  // camera coords shadow
+        1034, 1035, 1036,  // target coords
+        1037, 1038, 1039,  // target coords shadow
+    };
+    HWND at = dialog.Control(IDOK);
+    for (size_t i = 1; i <= sizeof order / sizeof order[0]; ++i) {
+        at = GetNextDlgTabItem(dialog.Window(), at, FALSE);
+        int expected = order[i % (sizeof order / sizeof order[0])];
+        ASSERT_EQ(expected, GetDlgCtrlID(at)) << "tab stop " << i;
+    }
+}
+
+TEST_F(OptionsDialogTest, BeckonOpensAndClosesAndNeverMakesASecondDialog)
+{
+    for (int expected : {1, 0, 1, 0}) {
+        host.Beckon();
+        EXPECT_EQ(expected, OptionsDialogDriver::CountOpen(host.GameWindow()));
+    }
+    OptionsDialogDriver dialog = Open();
+    dialog.ClickOk();
+    EXPECT_EQ(0, OptionsDialogDriver::CountOpen(host.GameWindow()));
+    host.Beckon();
+    EXPECT_EQ(1, OptionsDialogDriver::CountOpen(host.GameWindow())) << "after OK, Beckon opens anew";
+}
+
+TEST_F(OptionsDialogTest, ShutdownClosesAnOpenDialog)
+{
+    OptionsDialogDriver dialog = Open();
+    host.Shutdown();
+    EXPECT_FALSE(dialog.Exists());
+}
+
+namespace {
+
+struct TimerCall {
+    const char* function;
+    HWND window;
+    UINT_PTR id;
+    UINT period;
+};
+std::vector<TimerCall> timerCalls;
+
+UINT_PTR WINAPI RecordSetTimer(HWND window, UINT_PTR id, UINT period, TIMERPROC procedure)
+{
+    timerCalls.push_back({"SetTimer", window, id, period});
+    return SetTimer(window, id, period, procedure);
+}
+
+BOOL WINAPI RecordKillTimer(HWND window, UINT_PTR id)
+{
+    timerCalls.push_back({"KillTimer", window, id, 0});
+    return KillTimer(window, id);
+}
+
+}
+
+TEST_F(OptionsDialogTest, OkWhileNotFlyingLeavesTheFlyTimerAlone)
+{
+    ASSERT_TRUE(PatchImport(host.Module(), "user32.dll", "SetTimer", reinterpret_cast<void*>(RecordSetTimer)));
+    ASSERT_TRUE(PatchImport(host.Module(), "user32.dll", "KillTimer", reinterpret_cast<void*>(RecordKillTimer)));
+    timerCalls.clear();
+    host.Activate(true);
+    OptionsDialogDriver dialog = Open();
+    dialog.SetField(IDC_FLY_DELAY, "40");
+    dialog.ClickOk();
+    host.PumpMessages();
+    EXPECT_TRUE(timerCalls.empty()) << timerCalls.size() << " timer calls, the first " << timerCalls[0].function;
+}
