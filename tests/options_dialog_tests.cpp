@@ -3,7 +3,9 @@
 #include "tests/support/DialogTemplate.h"
 #include "tests/support/ImportPatch.h"
 #include "tests/support/ModuleTest.h"
+#include "tests/support/ListWindowDriver.h"
 #include "tests/support/OptionsDialogDriver.h"
+#include "navigation/CameraFly.h"
 #include "windows/Resource.h"
 #include <ostream>
 
@@ -416,11 +418,23 @@ TEST_F(OptionsDialogTest, ShutdownClosesAnOpenDialog)
 namespace {
 
 struct TimerCall {
-    const char* function;
+    std::string function;
     HWND window;
     UINT_PTR id;
     UINT period;
+
+    bool operator==(const TimerCall& other) const
+    {
+        return function == other.function && window == other.window && id == other.id && period == other.period;
+    }
 };
+
+std::ostream& operator<<(std::ostream& out, const TimerCall& call)
+{
+    return out << call.function << "(" << call.window << ", 0x" << std::hex << call.id << std::dec << ", "
+               << call.period << ")";
+}
+
 std::vector<TimerCall> timerCalls;
 
 UINT_PTR WINAPI RecordSetTimer(HWND window, UINT_PTR id, UINT period, TIMERPROC procedure)
@@ -435,17 +449,59 @@ BOOL WINAPI RecordKillTimer(HWND window, UINT_PTR id)
     return KillTimer(window, id);
 }
 
+class OptionsFlyTimerTest : public OptionsDialogTest {
+protected:
+    void SetUp() override
+    {
+        OptionsDialogTest::SetUp();
+        ASSERT_TRUE(PatchImport(host.Module(), "user32.dll", "SetTimer", reinterpret_cast<void*>(RecordSetTimer)));
+        ASSERT_TRUE(PatchImport(host.Module(), "user32.dll", "KillTimer", reinterpret_cast<void*>(RecordKillTimer)));
+        host.SendPosition(10, 10);
+        host.SendDream("Goal", 10, 40);
+        host.Activate(true);
+    }
+
+    std::vector<TimerCall> TimerCallsOfOk(const char* flyDelay)
+    {
+        OptionsDialogDriver dialog = Open();
+        dialog.SetField(IDC_FLY_DELAY, flyDelay);
+        timerCalls.clear();
+        dialog.ClickOk();
+        return timerCalls;
+    }
+};
+
 }
 
-TEST_F(OptionsDialogTest, OkWhileNotFlyingLeavesTheFlyTimerAlone)
+TEST_F(OptionsFlyTimerTest, OkWhileFlyingRestartsTheFlyTimerWithTheNewDelay)
 {
-    ASSERT_TRUE(PatchImport(host.Module(), "user32.dll", "SetTimer", reinterpret_cast<void*>(RecordSetTimer)));
-    ASSERT_TRUE(PatchImport(host.Module(), "user32.dll", "KillTimer", reinterpret_cast<void*>(RecordKillTimer)));
+    ListWindowDriver list(host.GameWindow());
+    list.SelectRow("Goal");
+    list.ClickFly();
+    ASSERT_EQ("Stop", list.FlyText());
+
+    for (unsigned delay : {40u, 0u, 4294967295u}) {
+        std::vector<TimerCall> expected = {{"KillTimer", list.Window(), FLY_TIMER_ID, 0},
+                                           {"SetTimer", list.Window(), FLY_TIMER_ID, delay}};
+        EXPECT_EQ(expected, TimerCallsOfOk(std::to_string(delay).c_str()));
+        EXPECT_EQ("Stop", list.FlyText()) << "the flight goes on";
+    }
+    EXPECT_TRUE(KillTimer(list.Window(), FLY_TIMER_ID)) << "the fly timer runs";
+}
+
+TEST_F(OptionsFlyTimerTest, OkWhileNotFlyingLeavesTheFlyTimerAlone)
+{
+    EXPECT_EQ(std::vector<TimerCall>(), TimerCallsOfOk("40")) << "before any flight";
+
+    ListWindowDriver list(host.GameWindow());
+    list.SelectRow("Goal");
+    list.ClickFly();
+    list.ClickFly();
+    ASSERT_EQ("Fly", list.FlyText());
+    EXPECT_EQ(std::vector<TimerCall>(), TimerCallsOfOk("50")) << "after the flight was stopped";
+
     timerCalls.clear();
-    host.Activate(true);
-    OptionsDialogDriver dialog = Open();
-    dialog.SetField(IDC_FLY_DELAY, "40");
-    dialog.ClickOk();
-    host.PumpMessages();
-    EXPECT_TRUE(timerCalls.empty()) << timerCalls.size() << " timer calls, the first " << timerCalls[0].function;
+    list.ClickFly();
+    EXPECT_EQ(std::vector<TimerCall>({{"SetTimer", list.Window(), FLY_TIMER_ID, 50}}), timerCalls)
+        << "the next flight starts at the new pace";
 }
