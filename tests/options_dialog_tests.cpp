@@ -1,12 +1,18 @@
 // The options dialog as a user works it: its template, the values it opens with, what OK takes
-// and what every other way of closing it leaves alone, its tab order, and Beckon's toggle.
+// and what every other way of closing it leaves alone, its tab order, Beckon's toggle, and what
+// OK does to the fly timer, the settings file and the compass's pens.
+#include "tests/support/Canvas.h"
 #include "tests/support/DialogTemplate.h"
+#include "tests/support/GdiRecorder.h"
 #include "tests/support/ImportPatch.h"
 #include "tests/support/ModuleTest.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/OptionsDialogDriver.h"
 #include "navigation/CameraFly.h"
+#include "settings/Settings.h"
 #include "windows/Resource.h"
+#include <cctype>
+#include <cstdio>
 #include <ostream>
 
 namespace {
@@ -24,7 +30,8 @@ struct Group {
     unsigned defaultRed, defaultGreen, defaultBlue;
 };
 
-// The ten colour groups as the dialog lays them out, with the colours a first start shows.
+// The ten colour groups in the settings file's order, as the dialog lays them out, with the
+// colours a first start shows.
 const Group COMPASS = {"Compass colour:", 12, 14, 53, 28, false, 1010, 1009, 1011, 0, 203, 0};
 const Group COMPASS_BORDER = {"Compass border colour:", 175, 14, 75, 28, true, 1023, 1022, 1027, 0, 75, 0};
 const Group NEEDLE = {"Needle colour:", 14, 49, 47, 63, false, 1013, 1012, 1014, 0, 216, 255};
@@ -408,13 +415,6 @@ TEST_F(OptionsDialogTest, BeckonOpensAndClosesAndNeverMakesASecondDialog)
     EXPECT_EQ(1, OptionsDialogDriver::CountOpen(host.GameWindow())) << "after OK, Beckon opens anew";
 }
 
-TEST_F(OptionsDialogTest, ShutdownClosesAnOpenDialog)
-{
-    OptionsDialogDriver dialog = Open();
-    host.Shutdown();
-    EXPECT_FALSE(dialog.Exists());
-}
-
 namespace {
 
 struct TimerCall {
@@ -504,4 +504,167 @@ TEST_F(OptionsFlyTimerTest, OkWhileNotFlyingLeavesTheFlyTimerAlone)
     list.ClickFly();
     EXPECT_EQ(std::vector<TimerCall>({{"SetTimer", list.Window(), FLY_TIMER_ID, 50}}), timerCalls)
         << "the next flight starts at the new pace";
+}
+
+namespace {
+
+void AppendDword(std::string& bytes, DWORD value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes += static_cast<char>(value >> shift & 0xFF);
+}
+
+// The colour that the fields of one group (in file order) stand for.
+Colour ColourOf(const Fields& fields, size_t group)
+{
+    const std::vector<std::string>& c = fields.components;
+    return std::stoul(c[3 * group]) | std::stoul(c[3 * group + 1]) << 8 | std::stoul(c[3 * group + 2]) << 16;
+}
+
+// The settings file as the module writes it: the list window's default place and columns, then
+// the fly delay and the colours of these fields, whose groups come in the file's order.
+std::string FileWith(const Fields& fields, unsigned topByte = 0)
+{
+    std::string bytes = "TAND";
+    for (DWORD value : {125u, 125u, 350u, 550u, 105u, 75u})
+        AppendDword(bytes, value);
+    AppendDword(bytes, static_cast<DWORD>(std::stoul(fields.flyDelay)));
+    for (size_t group = 0; group < 10; ++group)
+        AppendDword(bytes, ColourOf(fields, group) | topByte << 24);
+    return bytes;
+}
+
+}
+
+TEST_F(OptionsDialogTest, OkSavesTheFileAtOnce)
+{
+    ASSERT_FALSE(FileExists(host.ConfigPath()));
+    StoreWithOk(ChangedFields());
+    EXPECT_EQ(FileWith(ChangedFields()), ReadFileBytes(host.ConfigPath()));
+}
+
+TEST_F(OptionsDialogTest, OkWithoutChangesStillSavesAndDropsTheTopByteOfTheColours)
+{
+    host.Stop();
+    WriteFileBytes(host.ConfigPath(), FileWith(ChangedFields(), 0xAB));
+    host.Start();
+    OptionsDialogDriver dialog = Open();
+    EXPECT_EQ(ChangedFields(), Shown(dialog)) << "the top byte is not shown";
+    dialog.ClickOk();
+    EXPECT_EQ(FileWith(ChangedFields()), ReadFileBytes(host.ConfigPath()));
+}
+
+TEST_F(OptionsDialogTest, ShutdownDropsTheEditsAndSavesWhatWasStored)
+{
+    StoreWithOk(ChangedFields());
+    OptionsDialogDriver dialog = Open();
+    Type(dialog, DefaultFields());
+    host.Shutdown();
+    EXPECT_FALSE(dialog.Exists());
+    EXPECT_EQ(FileWith(ChangedFields()), ReadFileBytes(host.ConfigPath()));
+    host.Restart();
+    EXPECT_EQ(ChangedFields(), ShownOnReopening());
+}
+
+namespace {
+
+decltype(&MessageBoxA) recordBox;
+int dialogsOpenAtTheBox = -1;
+
+int WINAPI NoteTheDialogAtTheBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
+{
+    dialogsOpenAtTheBox = OptionsDialogDriver::CountOpen(owner);
+    return recordBox(owner, text, caption, style);
+}
+
+}
+
+TEST_F(OptionsDialogTest, AFileThatCannotBeWrittenIsReportedWhileTheDialogIsOpenAndTheValuesStay)
+{
+    StoreWithOk(ChangedFields());
+    std::string stored = ReadFileBytes(host.ConfigPath());
+    SetFileAttributesA(host.ConfigPath().c_str(), FILE_ATTRIBUTE_READONLY);
+    recordBox = reinterpret_cast<decltype(&MessageBoxA)>(
+        PatchImport(host.Module(), "user32.dll", "MessageBoxA", reinterpret_cast<void*>(NoteTheDialogAtTheBox)));
+    ASSERT_TRUE(recordBox);
+    dialogsOpenAtTheBox = -1;
+
+    OptionsDialogDriver dialog = Open();
+    Type(dialog, DefaultFields());
+    dialog.ClickOk();
+
+    ASSERT_EQ(1u, host.messageBoxes.size());
+    const MessageBoxCall& box = host.messageBoxes[0];
+    EXPECT_EQ(host.GameWindow(), box.owner);
+    EXPECT_EQ("Couldn't write config file.", box.text);
+    EXPECT_EQ("Oops!", box.caption);
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONERROR), box.style);
+    EXPECT_EQ(1, dialogsOpenAtTheBox) << "the box comes while the dialog is still open";
+    EXPECT_FALSE(dialog.Exists()) << "and the dialog closes once it is dismissed";
+    EXPECT_EQ(stored, ReadFileBytes(host.ConfigPath()));
+    EXPECT_EQ(DefaultFields(), ShownOnReopening()) << "the new values stay in memory";
+}
+
+namespace {
+
+class OptionsPensTest : public OptionsDialogTest {
+protected:
+    GdiRecorder gdi;
+
+    void SetUp() override
+    {
+        host.setup.moduleLoaded = [this](HMODULE module) { gdi.Install(module); };
+        OptionsDialogTest::SetUp();
+    }
+};
+
+}
+
+TEST_F(OptionsPensTest, OkRebuildsThePensForTheWindowsSizeAndTheNextPaintUsesAllTenColours)
+{
+    gdi.calls.clear();
+    host.Resize(320, 240);
+    std::vector<GdiCall> sizedPens = gdi.Calls("CreatePen");
+    ASSERT_EQ(3u, sizedPens.size());
+
+    host.SendPosition(56, 78);
+    host.Activate(true);
+    host.SendDream("Well", 56, 78);
+    ListWindowDriver list(host.GameWindow());
+    list.SelectRow("Well");
+    host.SendDrawing(true);
+
+    gdi.calls.clear();
+    StoreWithOk(ChangedFields());
+    // Fields in file order: compass, compass border, needle, needle border, then the texts.
+    Colour colours[10];
+    for (size_t group = 0; group < 10; ++group)
+        colours[group] = ColourOf(ChangedFields(), group);
+
+    std::vector<GdiCall> pens = gdi.Calls("CreatePen");
+    ASSERT_EQ(3u, pens.size());
+    const Colour penColours[] = {colours[0], colours[1], colours[3]};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(penColours[i], pens[i].colour) << "pen " << i;
+        EXPECT_EQ(sizedPens[i].width, pens[i].width) << "pen " << i << " is as wide as the window's size asks";
+    }
+    std::vector<GdiCall> brushes = gdi.Calls("CreateSolidBrush");
+    ASSERT_EQ(1u, brushes.size());
+    EXPECT_EQ(colours[2], brushes[0].colour);
+    EXPECT_TRUE(gdi.Calls("CreateFontIndirectA").empty()) << "OK leaves the fonts alone";
+
+    Canvas canvas(320, 240);
+    gdi.calls.clear();
+    host.Paint(canvas.Dc());
+    std::vector<GdiCall> ellipses = gdi.Calls("Ellipse");
+    ASSERT_EQ(4u, ellipses.size());
+    EXPECT_EQ(pens[1].object, ellipses[0].pen);
+    EXPECT_EQ(pens[0].object, ellipses[1].pen);
+    EXPECT_EQ(pens[2].object, ellipses[2].pen);
+    EXPECT_EQ(brushes[0].object, ellipses[3].brush);
+    std::vector<GdiCall> texts = gdi.Calls("ExtTextOutA");
+    ASSERT_EQ(6u, texts.size());
+    const Colour textColours[] = {colours[5], colours[4], colours[7], colours[6], colours[9], colours[8]};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(textColours[i], texts[i].textColour) << "text " << i;
 }
