@@ -16,6 +16,9 @@ HWND optionsWindow;
 
 namespace {
 
+// Read as text and parsed here rather than with GetDlgItemInt, which on some systems refuses
+// numbers above 2^31 - 1 and takes a minus sign: every 32-bit unsigned number must be taken,
+// and anything else reads 0.
 unsigned ReadNumber(HWND dialog, int edit)
 {
     HWND field = GetDlgItem(dialog, edit);
