@@ -1,6 +1,7 @@
 // The options dialog as a user works it: its template, the values it opens with, what OK takes
 // and what every other way of closing it leaves alone, its tab order, Beckon's toggle, and what
 // OK does to the fly timer, the settings file and the compass's pens.
+#include "tests/support/SaveBox.h"
 #include "tests/support/Canvas.h"
 #include "tests/support/DialogTemplate.h"
 #include "tests/support/GdiRecorder.h"
@@ -593,12 +594,7 @@ TEST_F(OptionsDialogTest, AFileThatCannotBeWrittenIsReportedWhileTheDialogIsOpen
     Type(dialog, DefaultFields());
     dialog.ClickOk();
 
-    ASSERT_EQ(1u, host.messageBoxes.size());
-    const MessageBoxCall& box = host.messageBoxes[0];
-    EXPECT_EQ(host.GameWindow(), box.owner);
-    EXPECT_EQ("Couldn't write config file.", box.text);
-    EXPECT_EQ("Oops!", box.caption);
-    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONERROR), box.style);
+    ExpectTheSaveBox(host);
     EXPECT_EQ(1, dialogsOpenAtTheBox) << "the box comes while the dialog is still open";
     EXPECT_FALSE(dialog.Exists()) << "and the dialog closes once it is dismissed";
     EXPECT_EQ(stored, ReadFileBytes(host.ConfigPath()));

@@ -1,5 +1,6 @@
 // "config.cfg" as the host and the user meet it: the defaults at the first start, what a file
 // brings back at the next start, files that are short, long or foreign, and saves that fail.
+#include "tests/support/SaveBox.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleTest.h"
 #include "tests/support/ImportPatch.h"
@@ -34,16 +35,6 @@ std::string Bytes(const unsigned char* bytes, size_t size)
 
 const std::string DEFAULTS = Bytes(DEFAULT_FILE, sizeof DEFAULT_FILE);
 const std::string CHOSEN = Bytes(CHOSEN_FILE, sizeof CHOSEN_FILE);
-
-void ExpectTheSaveBox(const TestHost& host)
-{
-    ASSERT_EQ(1u, host.messageBoxes.size());
-    const MessageBoxCall& box = host.messageBoxes[0];
-    EXPECT_EQ(host.GameWindow(), box.owner);
-    EXPECT_EQ("Couldn't write config file.", box.text);
-    EXPECT_EQ("Oops!", box.caption);
-    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONERROR), box.style);
-}
 
 std::vector<std::string> OnlyTheConfigFile()
 {
