@@ -148,6 +148,19 @@ TEST_F(CameraFlyTest, APositionReportEndsTheFlightOnTheNewTile)
     EXPECT_TRUE(host.clientTexts.empty()) << "reports after the flight move no camera";
 }
 
+TEST_F(CameraFlyTest, BothPositionCodesReadTheSamePayload)
+{
+    for (bool secondCode : {false, true}) {
+        ListWindowDriver list = OpenWithGoal(10, 10, 10, 30);
+        list.ClickFly();
+        host.clientTexts.clear();
+        host.SendPosition(50, 60, secondCode);
+        EXPECT_EQ(Move(AT_50_60), host.clientTexts) << (secondCode ? "second code" : "first code");
+        host.SendDreamRemove(10, 30);
+        host.clientTexts.clear();
+    }
+}
+
 TEST_F(CameraFlyTest, WithoutATargetTheFlightWaitsForTheNextOne)
 {
     ListWindowDriver list = OpenWithGoal(10, 10, 10, 30);
