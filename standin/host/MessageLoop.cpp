@@ -1,0 +1,69 @@
+#include "standin/host/MessageLoop.h"
+#include "standin/host/GameWindow.h"
+#include <windows.h>
+
+namespace {
+
+// Keyboard moves between the controls of a modeless dialog only through IsDialogMessage.
+bool HandledByModuleDialog(MSG& message)
+{
+    if (!message.hwnd || !gameWindow)
+        return false;
+    HWND root = GetAncestor(message.hwnd, GA_ROOT);
+    if (!root || root == gameWindow || GetWindow(root, GW_OWNER) != gameWindow)
+        return false;
+    return IsDialogMessageA(root, &message) != FALSE;
+}
+
+void Deliver(MSG& message)
+{
+    if (HandledByModuleDialog(message))
+        return;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+}
+
+}
+
+void PumpWithoutTimers()
+{
+    MSG message;
+    for (;;) {
+        if (PeekMessageA(&message, nullptr, 0, WM_TIMER - 1, PM_REMOVE) ||
+            PeekMessageA(&message, nullptr, WM_TIMER + 1, 0xFFFFFFFF, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(message.wParam));
+                return;
+            }
+            Deliver(message);
+            continue;
+        }
+        return;
+    }
+}
+
+void RunMessagesFor(unsigned milliseconds)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= milliseconds)
+            return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - elapsed, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(message.wParam));
+                return;
+            }
+            Deliver(message);
+        }
+    }
+}
+
+void RunUntilQuit()
+{
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0)
+        Deliver(message);
+}
