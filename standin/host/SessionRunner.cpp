@@ -12,7 +12,7 @@ namespace {
 
 const unsigned FILL_PROGRESS_EVERY = 10000;
 // Lines that take longer than this report how long they took.
-const DWORD SLOW_LINE = 500;
+const DWORD SLOW_LINE = 200;
 
 struct Step {
     const SessionRun& run;

@@ -302,9 +302,10 @@ private:
         return true;
     }
 
+    // An empty value clears the edit, as deleting its text does.
     bool Digits(const std::string& field, const std::string& value)
     {
-        if (!AllDigits(value) || value.size() > MAX_EDIT_DIGITS)
+        if ((!value.empty() && !AllDigits(value)) || value.size() > MAX_EDIT_DIGITS)
             return Fail(field + " is not a number: \"" + value + "\"");
         return true;
     }

@@ -1,0 +1,110 @@
+// The stand-in host program as a person runs it: session scripts replayed against the module,
+// the complaint about a bad line, and the pictures and transcript a run leaves behind.
+#include "tests/support/HostProgram.h"
+#include "tests/support/PngPixels.h"
+#include "tests/support/TestHost.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+const unsigned long EXIT_BAD_SESSION = 2;
+
+struct BadLine {
+    std::string line;
+    std::string message;
+};
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+}
+
+// Every line is read before the module is even loaded, so nothing of the script runs.
+TEST(StandInHost, ABadLineStopsTheRunBeforeAnythingHappensAndNamesFileLineAndFault)
+{
+    const BadLine cases[] = {
+        {"jump 1 2", "unknown word \"jump\""},
+        {"dream 12 14", "missing argument, expected: dream X Y NAME"},
+        {"dream-remove 1", "missing argument, expected: dream-remove X Y"},
+        {"tick", "missing argument, expected: tick COUNT"},
+        {"select", "missing argument, expected: select TEXT"},
+        {"size 800", "missing argument, expected: size WIDTH HEIGHT"},
+        {"position 1 2 3", "too many arguments, expected: position X Y"},
+        {"fly now", "too many arguments, expected: fly"},
+        {"position ten 10", "X is not a number: \"ten\""},
+        {"object 12x 1 2", "ID is not a number: \"12x\""},
+        {"wait soon", "MILLISECONDS is not a number: \"soon\""},
+        {"dream 12 65536 Old Mill", "Y does not fit 16 bits: 65536"},
+        {"object 4242 -32769 0", "X does not fit 16 bits: -32769"},
+        {"object 8388608 1 2",
+         "ID 8388608 cannot be carried to the module: use 0 to 8388607, -8388608 to -1, or 4286578688 to 4294967295"},
+        {"object -8388609 1 2",
+         "ID -8388609 cannot be carried to the module: use 0 to 8388607, -8388608 to -1, or 4286578688 to 4294967295"},
+        {"size 8 600", "WIDTH must be 16 to 4096: 8"},
+        {"tick 0", "COUNT must be 1 to 100000: 0"},
+        {"drawing maybe", "expected on or off: \"maybe\""},
+        {"mode trees", "expected dreams or objects: \"trees\""},
+        {"fill both", "expected dreams or objects: \"both\""},
+        {"options apply", "expected ok or cancel: \"apply\""},
+        {"options ok fly-delay", "expected FIELD=VALUE: \"fly-delay\""},
+        {"options ok fly-delay=fast", "fly-delay is not a number: \"fast\""},
+        {"options ok needle=1,2", "needle needs RED,GREEN,BLUE: \"1,2\""},
+        {"options ok needle=1,2,x", "needle blue is not a number: \"x\""},
+        {"options cancel colour=1,2,3", "unknown options field \"colour\""},
+        {"screenshot desk a.png", "expected game, list or options: \"desk\""},
+        {"screenshot game ..\\a.png", "the picture needs a plain file name ending in .png: \"..\\a.png\""},
+        {"screenshot game a.bmp", "the picture needs a plain file name ending in .png: \"a.bmp\""},
+        {"dream 1 1 " + std::string(2048, 'n'), "the name is longer than 2047 bytes"},
+    };
+    ScratchFolder scratch;
+    for (const BadLine& bad : cases) {
+        SCOPED_TRACE(bad.line.substr(0, 40));
+        std::string script = scratch.Write("bad.session", "# the fourth line is bad\nsay before\n\n" + bad.line +
+                                                              "\nsay after\nscreenshot game after.png\n");
+        std::string out = scratch.Path() + "out";
+        HostProgramRun run = RunHostProgram({"--out", out, script}, scratch);
+        EXPECT_EQ(EXIT_BAD_SESSION, run.exitCode);
+        EXPECT_EQ(script + ":4: " + bad.message + "\n", run.err);
+        EXPECT_EQ("", run.out);
+        EXPECT_FALSE(FileExists(out)) << "the output folder was made";
+    }
+}
+
+// A line that reads well but asks for what the windows do not offer stops the run there: the
+// lines before it have run, the ones after it have not.
+TEST(StandInHost, ALineTheWindowsCannotCarryOutStopsTheRunAtThatLine)
+{
+    struct Case {
+        std::string before;
+        BadLine bad;
+    } cases[] = {
+        {"say ready", {"select New Mill", "no row of the list reads \"New Mill\""}},
+        {"mode objects", {"select 5", "no row of the list reads \"5\""}},
+        {"say ready", {"fly", "the \"Fly\" button is disabled (no row is selected)"}},
+        {"say ready", {"stop", "the button reads \"Fly\", not \"Stop\""}},
+        {"say ready", {"activate on", "the module is on already; the host switches it on only while it is off"}},
+        {"say ready", {"options ok fly-delay=5", "the options dialog is not open (\"beckon\" opens it)"}},
+        {"say ready", {"screenshot options o.png", "the options dialog is not open (\"beckon\" opens it)"}},
+        {"close", {"mode objects", "the list window is not open (\"activate on\" opens it)"}},
+        {"close", {"screenshot list l.png", "the list window is not open (\"activate on\" opens it)"}},
+        {"activate off", {"fly", "the list window is not open (\"activate on\" opens it)"}},
+    };
+    ScratchFolder scratch;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before + " / " + c.bad.line);
+        std::string script = scratch.Write("bad.session", "dream 12 14 Old Mill\nobject 4242 3 4\nactivate on\n" +
+                                                              c.before + "\nscreenshot game before.png\n" + c.bad.line +
+                                                              "\nsay after\nscreenshot game after.png\n");
+        std::string out = scratch.Path() + "out\\";
+        HostProgramRun run = RunHostProgram({"--out", out, script}, scratch);
+        EXPECT_EQ(EXIT_BAD_SESSION, run.exitCode);
+        EXPECT_EQ(script + ":6: " + c.bad.message + "\n", run.err);
+        EXPECT_TRUE(FileExists(out + "before.png"));
+        EXPECT_FALSE(FileExists(out + "after.png"));
+        EXPECT_TRUE(Contains(run.out, "bad.session:5: wrote before.png")) << run.out;
+        EXPECT_FALSE(Contains(run.out, "after")) << run.out;
+        DeleteFileA((out + "before.png").c_str());
+    }
+}
