@@ -108,3 +108,40 @@ TEST(StandInHost, ALineTheWindowsCannotCarryOutStopsTheRunAtThatLine)
         DeleteFileA((out + "before.png").c_str());
     }
 }
+
+// Camera (10, 10) toward the dream at (13, 14): the steps go through (11, 10), (12, 11) and
+// (12, 12); then the server removes the dream, and the camera is sent back to the player.
+TEST(StandInHost, TheFlightThatLosesItsTargetSendsTheClientExactlyTheseBytes)
+{
+    ScratchFolder scratch;
+    std::string out = scratch.Path() + "out\\";
+    HostProgramRun run =
+        RunHostProgram({"--out", out, ProgramFolder() + "examples\\flight-loses-target.session"}, scratch);
+    ASSERT_EQ(0ul, run.exitCode) << run.err;
+
+    const char transcript[] =
+        "flight-loses-target.session:10  \\n=\\n\n"
+        "flight-loses-target.session:10  \\n~\\n\n"
+        "flight-loses-target.session:10  \\n@ + *\\n\n"
+        "flight-loses-target.session:10  \\n=\\n\n"
+        "flight-loses-target.session:11  \\n=\\n\n"
+        "flight-loses-target.session:11  \\n~\\n\n"
+        "flight-loses-target.session:11  \\n@ , +\\n\n"
+        "flight-loses-target.session:11  \\n=\\n\n"
+        "flight-loses-target.session:11  \\n=\\n\n"
+        "flight-loses-target.session:11  \\n~\\n\n"
+        "flight-loses-target.session:11  \\n@ , ,\\n\n"
+        "flight-loses-target.session:11  \\n=\\n\n"
+        "flight-loses-target.session:14  \\n~\\n\n"
+        "flight-loses-target.session:14  \\n@ * *\\n\n"
+        "flight-loses-target.session:14  \\n=\\n\n"
+        "flight-loses-target.session:14  \\n(<> Tandrel: Target disappeared!\\n\n";
+    EXPECT_EQ(transcript, ReadFileBytes(out + "transcript.txt"));
+
+    const std::string step = "\n=\n\n~\n";
+    const std::string stream = step + "\n@\x20\x2B\x20\x2A\n\n=\n" + step + "\n@\x20\x2C\x20\x2B\n\n=\n" + step +
+                               "\n@\x20\x2C\x20\x2C\n\n=\n" + "\n~\n\n@\x20\x2A\x20\x2A\n\n=\n" +
+                               "\n(<> Tandrel: Target disappeared!\n";
+    EXPECT_EQ(stream, ReadFileBytes(out + "client-stream.bin"));
+    EXPECT_EQ(72u, ReadFileBytes(out + "config.cfg").size());
+}

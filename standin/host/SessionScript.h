@@ -1,5 +1,5 @@
 // A session script: one host event or user action a line, read into records that the runner
-// replays. The format is described in standin/host/SESSION.md.
+// replays. The format is described in the README (Session scripts).
 #pragma once
 #include <string>
 #include <vector>
