@@ -4,6 +4,7 @@
 #include "tests/support/PngPixels.h"
 #include "tests/support/TestHost.h"
 #include <gtest/gtest.h>
+#include <commctrl.h>
 
 namespace {
 
@@ -143,5 +144,38 @@ TEST(StandInHost, TheFlightThatLosesItsTargetSendsTheClientExactlyTheseBytes)
                                "\n@\x20\x2C\x20\x2C\n\n=\n" + "\n~\n\n@\x20\x2A\x20\x2A\n\n=\n" +
                                "\n(<> Tandrel: Target disappeared!\n";
     EXPECT_EQ(stream, ReadFileBytes(out + "client-stream.bin"));
+    EXPECT_EQ(72u, ReadFileBytes(out + "config.cfg").size());
+}
+
+// A person at the game window: F2 switches the module on, which opens its list window with what
+// the script reported; closing the game window shuts the module down, which saves its settings.
+TEST(StandInHost, TheInteractiveGameWindowAnswersItsKeysAndShutsTheModuleDownWhenClosed)
+{
+    ScratchFolder scratch;
+    std::string out = scratch.Path() + "out\\";
+    std::string script = scratch.Write("start.session", "dream 12 14 Old Mill\ndream 3 4 Ford\nposition 10 10\n");
+    RunningHostProgram program({"--out", out, "--interactive", script}, scratch);
+    HWND game = program.WaitForWindow("TandrelStandInGame");
+    ASSERT_TRUE(game);
+
+    PostMessageA(game, WM_KEYDOWN, VK_F2, 0);
+    HWND list = program.WaitForOwnedWindow(game, "Tandrel");
+    ASSERT_TRUE(list);
+    // The key may come before the script's reports do; the rows arrive as they are reported.
+    auto rowCount = [list] { return SendMessageA(GetDlgItem(list, 1003), LVM_GETITEMCOUNT, 0, 0); };
+    DWORD start = GetTickCount();
+    while (rowCount() < 2 && GetTickCount() - start < 5000)
+        Sleep(20);
+    EXPECT_EQ(2, rowCount());
+
+    PostMessageA(game, WM_KEYDOWN, VK_F2, 0);
+    start = GetTickCount();
+    while (IsWindow(list) && GetTickCount() - start < 5000)
+        Sleep(20);
+    EXPECT_FALSE(IsWindow(list)) << "F2 again switches the module off";
+
+    PostMessageA(game, WM_CLOSE, 0, 0);
+    HostProgramRun run = program.Finish();
+    EXPECT_EQ(0ul, run.exitCode) << run.err;
     EXPECT_EQ(72u, ReadFileBytes(out + "config.cfg").size());
 }

@@ -233,19 +233,18 @@ bool RunSession(const SessionRun& run, const std::vector<SessionLine>& lines, st
 {
     DWORD start = GetTickCount();
     for (const SessionLine& line : lines) {
+        Step step = {run, line, problem};
+        // A person may close the game window while a session runs; the module is gone then.
+        if (!gameWindow || !ModuleLoaded())
+            return step.Fail("the game window was closed before this line");
         SetTranscriptSource(run.name + ":" + std::to_string(line.lineNumber));
         DWORD lineStart = GetTickCount();
-        Step step = {run, line, problem};
         if (!step.Do())
             return false;
         PumpWithoutTimers();
         DWORD took = GetTickCount() - lineStart;
         if (took > SLOW_LINE)
             step.Say("took " + std::to_string(took) + " ms");
-        if (!gameWindow) {
-            problem = run.path + ":" + std::to_string(line.lineNumber) + ": the game window was closed";
-            return false;
-        }
     }
     printf("%s: %u lines replayed in %lu ms\n", run.name.c_str(), static_cast<unsigned>(lines.size()),
            static_cast<unsigned long>(GetTickCount() - start));

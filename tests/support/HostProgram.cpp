@@ -87,41 +87,127 @@ std::string ProgramFolder()
     return folder.substr(0, folder.find_last_of('\\') + 1);
 }
 
-HostProgramRun RunHostProgram(const std::vector<std::string>& arguments, const ScratchFolder& scratch)
+namespace {
+
+const DWORD WINDOW_PATIENCE = 10000;
+const DWORD RUN_PATIENCE = 60000;
+
+struct WindowSearch {
+    DWORD processId;
+    const char* className;
+    HWND owner;
+    const char* caption;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND candidate, LPARAM context)
+{
+    WindowSearch* search = reinterpret_cast<WindowSearch*>(context);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(candidate, &processId);
+    if (processId != search->processId)
+        return TRUE;
+    char text[128] = "";
+    if (search->className) {
+        GetClassNameA(candidate, text, sizeof text);
+        if (std::string(text) != search->className)
+            return TRUE;
+    }
+    if (search->owner) {
+        GetWindowTextA(candidate, text, sizeof text);
+        if (GetWindow(candidate, GW_OWNER) != search->owner || std::string(text) != search->caption)
+            return TRUE;
+    }
+    search->found = candidate;
+    return FALSE;
+}
+
+HWND WaitFor(WindowSearch search)
+{
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < WINDOW_PATIENCE) {
+        search.found = nullptr;
+        EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+        if (search.found)
+            return search.found;
+        Sleep(20);
+    }
+    return nullptr;
+}
+
+}
+
+RunningHostProgram::RunningHostProgram(const std::vector<std::string>& arguments, const ScratchFolder& folder)
+    : scratch(folder)
 {
     std::string commandLine = Quoted(ProgramFolder() + "StandInHost.exe");
     for (const std::string& argument : arguments)
         commandLine += " " + Quoted(argument);
-    std::string outPath = scratch.Path() + "host-stdout.txt";
-    std::string errPath = scratch.Path() + "host-stderr.txt";
-    HANDLE out = InheritableFile(outPath);
-    HANDLE err = InheritableFile(errPath);
-
+    HANDLE out = InheritableFile(scratch.Path() + "host-stdout.txt");
+    HANDLE err = InheritableFile(scratch.Path() + "host-stderr.txt");
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     startup.hStdOutput = out;
     startup.hStdError = err;
-    PROCESS_INFORMATION process = {};
+    PROCESS_INFORMATION started = {};
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back('\0');
-    HostProgramRun run = {~0ul, "", ""};
-    BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                  scratch.Path().c_str(), &startup, &process);
+    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, scratch.Path().c_str(), &startup,
+                       &started)) {
+        process = started.hProcess;
+        processId = started.dwProcessId;
+        CloseHandle(started.hThread);
+    } else {
+        ADD_FAILURE() << "cannot start " << commandLine << ", error " << GetLastError();
+    }
     CloseHandle(out);
     CloseHandle(err);
-    if (!started) {
-        ADD_FAILURE() << "cannot start " << commandLine << ", error " << GetLastError();
+}
+
+RunningHostProgram::~RunningHostProgram()
+{
+    if (!process)
+        return;
+    if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT)
+        TerminateProcess(process, 1);
+    CloseHandle(process);
+}
+
+HWND RunningHostProgram::WaitForWindow(const char* className) const
+{
+    return WaitFor({processId, className, nullptr, nullptr, nullptr});
+}
+
+HWND RunningHostProgram::WaitForOwnedWindow(HWND owner, const char* caption) const
+{
+    return WaitFor({processId, nullptr, owner, caption, nullptr});
+}
+
+HostProgramRun RunningHostProgram::Finish()
+{
+    HostProgramRun run = {~0ul, "", ""};
+    if (!process)
+        return run;
+    if (WaitForSingleObject(process, RUN_PATIENCE) != WAIT_OBJECT_0) {
+        ADD_FAILURE() << "the host program did not end";
         return run;
     }
-    WaitForSingleObject(process.hProcess, INFINITE);
-    GetExitCodeProcess(process.hProcess, &run.exitCode);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
+    GetExitCodeProcess(process, &run.exitCode);
+    CloseHandle(process);
+    process = nullptr;
+    std::string outPath = scratch.Path() + "host-stdout.txt";
+    std::string errPath = scratch.Path() + "host-stderr.txt";
     run.out = WithPlainLineFeeds(ReadFileBytes(outPath));
     run.err = WithPlainLineFeeds(ReadFileBytes(errPath));
     DeleteFileA(outPath.c_str());
     DeleteFileA(errPath.c_str());
     return run;
+}
+
+HostProgramRun RunHostProgram(const std::vector<std::string>& arguments, const ScratchFolder& scratch)
+{
+    RunningHostProgram program(arguments, scratch);
+    return program.Finish();
 }
