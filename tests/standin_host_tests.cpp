@@ -179,3 +179,28 @@ TEST(StandInHost, TheInteractiveGameWindowAnswersItsKeysAndShutsTheModuleDownWhe
     EXPECT_EQ(0ul, run.exitCode) << run.err;
     EXPECT_EQ(72u, ReadFileBytes(out + "config.cfg").size());
 }
+
+// Between lines the fly timer moves nothing; "wait" runs the real loop, whose timer ticks step
+// the flight at the module's fly delay (100 ms unless the options say otherwise).
+TEST(StandInHost, WaitLetsTheRealFlyTimerStepTheFlight)
+{
+    ScratchFolder scratch;
+    std::string out = scratch.Path() + "out\\";
+    std::string script = scratch.Write("wait.session", "dream 10 40 Far Ford\nposition 10 10\nactivate on\n"
+                                                       "select Far Ford\nfly\nsay flying\nwait 1000\nstop\n");
+    HostProgramRun run = RunHostProgram({"--out", out, script}, scratch);
+    ASSERT_EQ(0ul, run.exitCode) << run.err;
+    std::string transcript = ReadFileBytes(out + "transcript.txt");
+    auto linesOf = [&transcript](const std::string& source) {
+        size_t count = 0;
+        for (size_t at = transcript.find(source); at != std::string::npos; at = transcript.find(source, at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(4u, linesOf("wait.session:5  ")) << "the first step, taken at once";
+    EXPECT_EQ(0u, linesOf("wait.session:6  "));
+    size_t timerSteps = linesOf("wait.session:7  ") / 4;
+    EXPECT_GE(timerSteps, 2u) << transcript;
+    EXPECT_LE(timerSteps, 14u) << "no more steps than the camera needs to reach the target";
+    EXPECT_EQ(3u, linesOf("wait.session:8  ")) << "Stop brings the camera back";
+}
