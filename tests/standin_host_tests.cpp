@@ -148,7 +148,8 @@ TEST(StandInHost, TheFlightThatLosesItsTargetSendsTheClientExactlyTheseBytes)
 }
 
 // A person at the game window: F2 switches the module on, which opens its list window with what
-// the script reported; closing the game window shuts the module down, which saves its settings.
+// the script reported, and off again from the list; closing the game window shuts the module
+// down, which saves its settings.
 TEST(StandInHost, TheInteractiveGameWindowAnswersItsKeysAndShutsTheModuleDownWhenClosed)
 {
     ScratchFolder scratch;
@@ -168,7 +169,8 @@ TEST(StandInHost, TheInteractiveGameWindowAnswersItsKeysAndShutsTheModuleDownWhe
         Sleep(20);
     EXPECT_EQ(2, rowCount());
 
-    PostMessageA(game, WM_KEYDOWN, VK_F2, 0);
+    // The host's keys work while the list window has the focus too.
+    PostMessageA(GetDlgItem(list, 1003), WM_KEYDOWN, VK_F2, 0);
     start = GetTickCount();
     while (IsWindow(list) && GetTickCount() - start < 5000)
         Sleep(20);

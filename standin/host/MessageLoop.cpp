@@ -15,9 +15,21 @@ bool HandledByModuleDialog(MSG& message)
     return IsDialogMessageA(root, &message) != FALSE;
 }
 
+// F2 and F3 are the host's keys wherever the focus is, in the game window or in a module's.
+bool HandledAsHostKey(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN || (message.wParam != VK_F2 && message.wParam != VK_F3) || !gameWindow)
+        return false;
+    HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    if (root != gameWindow && (!root || GetWindow(root, GW_OWNER) != gameWindow))
+        return false;
+    SendMessageA(gameWindow, WM_KEYDOWN, message.wParam, message.lParam);
+    return true;
+}
+
 void Deliver(MSG& message)
 {
-    if (HandledByModuleDialog(message))
+    if (HandledAsHostKey(message) || HandledByModuleDialog(message))
         return;
     TranslateMessage(&message);
     DispatchMessageA(&message);
