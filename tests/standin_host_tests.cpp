@@ -148,8 +148,8 @@ TEST(StandInHost, TheFlightThatLosesItsTargetSendsTheClientExactlyTheseBytes)
 }
 
 // A person at the game window: F2 switches the module on, which opens its list window with what
-// the script reported, and off again from the list; closing the game window shuts the module
-// down, which saves its settings.
+// the script reported, and off again from the list; F3 opens the options dialog; closing the
+// game window shuts the module down, which saves its settings.
 TEST(StandInHost, TheInteractiveGameWindowAnswersItsKeysAndShutsTheModuleDownWhenClosed)
 {
     ScratchFolder scratch;
@@ -168,6 +168,9 @@ TEST(StandInHost, TheInteractiveGameWindowAnswersItsKeysAndShutsTheModuleDownWhe
     while (rowCount() < 2 && GetTickCount() - start < 5000)
         Sleep(20);
     EXPECT_EQ(2, rowCount());
+
+    PostMessageA(game, WM_KEYDOWN, VK_F3, 0);
+    EXPECT_TRUE(program.WaitForOwnedWindow(game, "Tandrel Options")) << "F3 calls Beckon";
 
     // The host's keys work while the list window has the focus too.
     PostMessageA(GetDlgItem(list, 1003), WM_KEYDOWN, VK_F2, 0);
@@ -205,4 +208,106 @@ TEST(StandInHost, WaitLetsTheRealFlyTimerStepTheFlight)
     EXPECT_GE(timerSteps, 2u) << transcript;
     EXPECT_LE(timerSteps, 14u) << "no more steps than the camera needs to reach the target";
     EXPECT_EQ(3u, linesOf("wait.session:8  ")) << "Stop brings the camera back";
+}
+
+namespace {
+
+const COLORREF COMPASS = RGB(0, 203, 0);
+const COLORREF COMPASS_BORDER = RGB(0, 75, 0);
+const COLORREF NEEDLE = RGB(0, 216, 255);
+const COLORREF DISTANCE = RGB(255, 0, 0);
+const COLORREF CAMERA_COORDS = RGB(0, 255, 0);
+
+int CountIn(const Picture& picture, RECT box, COLORREF colour)
+{
+    int count = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            count += picture.At(x, y) == colour;
+    return count;
+}
+
+Picture Read(const std::string& path)
+{
+    Picture picture;
+    EXPECT_TRUE(ReadPng(path, picture)) << path;
+    return picture;
+}
+
+unsigned Field(const std::string& config, size_t offset)
+{
+    unsigned value = 0;
+    for (int byte = 3; byte >= 0; --byte)
+        value = value << 8 | static_cast<unsigned char>(config[offset + byte]);
+    return value;
+}
+
+std::string Hex(COLORREF colour)
+{
+    char text[16];
+    snprintf(text, sizeof text, "0x%06lX", static_cast<unsigned long>(colour));
+    return text;
+}
+
+}
+
+// The tour picks "Old Mill" at (14, 18) from the camera on (10, 10): a bearing of about
+// (0.877, 0.481) and a distance of 9. The compass's ring is a circle of radius 50 around
+// (410, 120) on a 640 by 480 view, drawn 3 pixels wide over a border 5 pixels wide.
+TEST(StandInHost, TheTourLeavesPicturesWithTheCompassWhereItsGeometryPutsIt)
+{
+    ScratchFolder scratch;
+    std::string out = scratch.Path() + "out\\";
+    HostProgramRun run = RunHostProgram({"--out", out, ProgramFolder() + "examples\\tour.session"}, scratch);
+    ASSERT_EQ(0ul, run.exitCode) << run.err;
+
+    Picture compass = Read(out + "tour-compass.png");
+    ASSERT_EQ(640, compass.width);
+    ASSERT_EQ(480, compass.height);
+    struct Spot {
+        int x, y;
+        COLORREF colour;
+    } spots[] = {
+        {360, 120, COMPASS}, {358, 120, COMPASS_BORDER}, {362, 120, COMPASS_BORDER},
+        {410, 70, COMPASS},  {410, 68, COMPASS_BORDER},  {460 - 1, 120, COMPASS},
+        {410, 170 - 1, COMPASS},
+        // The needle's disc, 20 pixels across, with its corner at (443, 134).
+        {453, 144, NEEDLE},  {446, 144, NEEDLE},         {453, 137, NEEDLE},
+    };
+    for (const Spot& spot : spots)
+        EXPECT_EQ(Hex(spot.colour), Hex(compass.At(spot.x, spot.y))) << "at " << spot.x << ", " << spot.y;
+    EXPECT_GT(CountIn(compass, {395, 95, 425, 145}, DISTANCE), 100) << "the distance inside the ring";
+    EXPECT_GT(CountIn(compass, {188, 217, 300, 237}, CAMERA_COORDS), 100) << "the \"You:\" line";
+    EXPECT_EQ(0, CountIn(compass, {0, 0, 350, 200}, COMPASS)) << "no ring outside its place";
+
+    // At 800 by 600 the ring's corner is (450, 87) and it is 125 pixels across.
+    Picture large = Read(out + "tour-compass-800x600.png");
+    ASSERT_EQ(800, large.width);
+    ASSERT_EQ(600, large.height);
+    EXPECT_EQ(Hex(COMPASS), Hex(large.At(450, 149)));
+    EXPECT_EQ(Hex(COMPASS_BORDER), Hex(large.At(447, 149)));
+    EXPECT_EQ(Hex(COMPASS), Hex(large.At(512, 87)));
+
+    // OK in the options dialog made the needle orange; now it points at "Crystal Lake" on (9, 15),
+    // with its disc's corner at (364, 144).
+    Picture orange = Read(out + "tour-orange-needle.png");
+    EXPECT_EQ(Hex(RGB(255, 96, 0)), Hex(orange.At(374, 154)));
+    EXPECT_EQ(0, CountIn(orange, {0, 0, 640, 480}, NEEDLE));
+
+    // The map reset drops the target, and the compass is gone.
+    Picture reset = Read(out + "tour-reset.png");
+    EXPECT_EQ(0, CountIn(reset, {350, 60, 470, 180}, COMPASS));
+
+    Picture list = Read(out + "tour-list.png");
+    EXPECT_EQ(225, list.width);
+    EXPECT_EQ(425, list.height);
+    Picture options = Read(out + "tour-options.png");
+    EXPECT_GT(options.width, 300);
+
+    std::string config = ReadFileBytes(out + "config.cfg");
+    ASSERT_EQ(72u, config.size());
+    EXPECT_EQ("TAND", config.substr(0, 4));
+    EXPECT_EQ(50u, Field(config, 28)) << "the fly delay typed into the options dialog";
+    EXPECT_EQ(Hex(RGB(255, 96, 0)), Hex(Field(config, 40))) << "the needle colour typed into it";
+    EXPECT_TRUE(Contains(ReadFileBytes(out + "transcript.txt"), "tour.session:20  \\n=\\n\n"));
 }

@@ -1,19 +1,22 @@
 // Reads session scripts: words split at blanks, numbers in decimal, the last argument of a few
 // lines taken as the rest of the line so that names and server lines keep their spaces.
 #include "standin/host/SessionScript.h"
+#include "windows/Resource.h"
 #include <cstring>
 
 const ColourField COLOUR_FIELDS[COLOUR_FIELD_COUNT] = {
-    {"compass", 1010, 1009, 1011},
-    {"compass-border", 1023, 1022, 1027},
-    {"needle", 1013, 1012, 1014},
-    {"needle-border", 1016, 1015, 1017},
-    {"distance", 1019, 1018, 1020},
-    {"distance-shadow", 1025, 1024, 1026},
-    {"camera-coords", 1029, 1028, 1030},
-    {"camera-coords-shadow", 1032, 1031, 1033},
-    {"target-coords", 1035, 1034, 1036},
-    {"target-coords-shadow", 1038, 1037, 1039},
+    {"compass", IDC_COMPASS_RED, IDC_COMPASS_GREEN, IDC_COMPASS_BLUE},
+    {"compass-border", IDC_COMPASS_BORDER_RED, IDC_COMPASS_BORDER_GREEN, IDC_COMPASS_BORDER_BLUE},
+    {"needle", IDC_NEEDLE_RED, IDC_NEEDLE_GREEN, IDC_NEEDLE_BLUE},
+    {"needle-border", IDC_NEEDLE_BORDER_RED, IDC_NEEDLE_BORDER_GREEN, IDC_NEEDLE_BORDER_BLUE},
+    {"distance", IDC_DISTANCE_RED, IDC_DISTANCE_GREEN, IDC_DISTANCE_BLUE},
+    {"distance-shadow", IDC_DISTANCE_SHADOW_RED, IDC_DISTANCE_SHADOW_GREEN, IDC_DISTANCE_SHADOW_BLUE},
+    {"camera-coords", IDC_CAMERA_COORDS_RED, IDC_CAMERA_COORDS_GREEN, IDC_CAMERA_COORDS_BLUE},
+    {"camera-coords-shadow", IDC_CAMERA_COORDS_SHADOW_RED, IDC_CAMERA_COORDS_SHADOW_GREEN,
+     IDC_CAMERA_COORDS_SHADOW_BLUE},
+    {"target-coords", IDC_TARGET_COORDS_RED, IDC_TARGET_COORDS_GREEN, IDC_TARGET_COORDS_BLUE},
+    {"target-coords-shadow", IDC_TARGET_COORDS_SHADOW_RED, IDC_TARGET_COORDS_SHADOW_GREEN,
+     IDC_TARGET_COORDS_SHADOW_BLUE},
 };
 
 namespace {
@@ -334,7 +337,7 @@ private:
         if (field == "fly-delay") {
             if (!Digits(field, value))
                 return false;
-            line.entries.push_back({FLY_DELAY_EDIT, value});
+            line.entries.push_back({IDC_FLY_DELAY, value});
             return true;
         }
         for (const ColourField& colour : COLOUR_FIELDS) {

@@ -66,8 +66,7 @@ bool ReadObjectId(const std::string& word, unsigned& id);
 // "FILE:LINE: MESSAGE", the form every complaint about a script line takes.
 std::string DescribeSessionError(const std::string& fileName, const SessionError& error);
 
-// The edits of the options dialog, by the field names that scripts use.
-const int FLY_DELAY_EDIT = 1021;
+// The colour edits of the options dialog, by the field names that scripts use.
 struct ColourField {
     const char* name;
     int redEdit;
