@@ -190,8 +190,9 @@ int main(int argc, char** argv)
     if (gameWindow)
         DestroyWindow(gameWindow);
     CloseTranscript();
+    // The folder as it was given, so that a person reads it in the form they wrote it.
     printf("StandInHost: %u texts sent to the client; transcript.txt, client-stream.bin and config.cfg are in %s\n",
-           RecordedClientTexts(), outputFolder.c_str());
+           RecordedClientTexts(), options.outputFolder.c_str());
     CoUninitialize();
     return status;
 }
