@@ -84,11 +84,6 @@ int FindRow(HWND list, const std::string& text)
     }
 }
 
-int RowCount(HWND list)
-{
-    return static_cast<int>(SendMessageA(GetDlgItem(list, IDC_LIST), LVM_GETITEMCOUNT, 0, 0));
-}
-
 void SelectRow(HWND list, int row)
 {
     HWND listView = GetDlgItem(list, IDC_LIST);

@@ -12,7 +12,6 @@ HWND FindOptionsDialog();
 void ChooseListMode(HWND list, bool deltaObjects);
 // The row whose first column reads text, or -1.
 int FindRow(HWND list, const std::string& text);
-int RowCount(HWND list);
 void SelectRow(HWND list, int row);
 std::string FlyButtonText(HWND list);
 bool FlyButtonEnabled(HWND list);
