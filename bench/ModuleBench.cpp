@@ -1,7 +1,7 @@
 // Measures the paths a player feels, each against a floor measured side by side in the same
 // process on the same display, and prints the ratios with their goals.
 #include "bench/BenchTimer.h"
-#include "bench/HeapUse.h"
+#include "tests/support/HeapUse.h"
 #include "tests/support/Canvas.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/TestHost.h"
