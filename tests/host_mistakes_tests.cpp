@@ -66,6 +66,18 @@ TEST(HostMistakes, ALibraryWithoutTheFunctionTableStillGivesTheGameWindow)
     EXPECT_TRUE(host.activeCalls.empty());
 }
 
+TEST(HostMistakes, ALibraryWithoutTheHostRecordLeavesTheModuleWithoutAGameWindow)
+{
+    TestHost host;
+    host.setup.supportLibraryPath = "exports-only\\QuorvaneModule.dll";
+    host.Start();
+    EXPECT_TRUE(host.messageBoxes.empty()) << "the function table tells the version";
+    PlayASession(host, nullptr);
+    EXPECT_FALSE(host.clientTexts.empty()) << "the flight's camera lines reach the client";
+    EXPECT_EQ(1u, host.activeCalls.size());
+    EXPECT_TRUE(host.messageBoxes.empty()) << "the folder is told, so the save succeeds";
+}
+
 TEST(HostMistakes, EachEmptySlotIsSkipped)
 {
     const unsigned slots[] = {3, 4, 8, 9, 11};
