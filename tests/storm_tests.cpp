@@ -1,13 +1,25 @@
 // Seeded storms: thousands of random host events and user actions against the loaded module,
 // with what a user and the host can see checked after every step against a model of what
-// was reported. A failing run prints its seed; replay it alone with
-//   storm_tests.exe --seed=N --steps=M
+// was reported: the list, the compass drawn on a canvas, the camera lines, the options dialog,
+// the message boxes, the settings file and the GDI objects. Storms run against a sound host,
+// one whose disk fails saves at random, and hosts that get their side of the contract wrong.
+// After the last step the module must give back every heap block and GDI object it took and
+// leave no window or timer behind. A failing run prints its seed; replay it alone with
+//   storm_tests.exe --seed=N --steps=M [--host=NAME]
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/Canvas.h"
+#include "tests/support/DiskFaults.h"
+#include "tests/support/GdiRecorder.h"
 #include "tests/support/ListWindowDriver.h"
+#include "tests/support/ModuleRemains.h"
+#include "tests/support/OptionsDialogDriver.h"
 #include "tests/support/TestHost.h"
 #include "module/HostEvents.h"
+#include "windows/Resource.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <random>
@@ -18,8 +30,51 @@ namespace {
 unsigned commandLineSeed;
 int commandLineSteps;
 bool seedGiven;
+std::string commandLineHost = "sound";
 
 const char TARGET_LOST[] = "\n(<> Tandrel: Target disappeared!\n";
+const char SAVE_FAILED[] = "Couldn't write config file.";
+const char OLD_HOST[] = "Warning: Tandrel is intended for proxy versions 1313 and above only.";
+
+// The host a storm runs against, and what the model expects from it.
+struct StormHost {
+    const char* name;
+    void (*prepare)(HostSetup& setup);
+    bool diskFaults;        // saves meet faults on disk at random
+    bool decodes;           // events that carry numbers reach the module
+    bool sendsText;         // what the module injects reaches the client's stream
+    bool reportsActive;     // HostSetActive reaches the host
+    bool tellsFolder;       // the module can find "config.cfg"; otherwise every save fails
+    bool warnsAtStart;      // the host's version is not known to be 1313 or later
+    bool ownedByGameWindow; // the module knows the game window
+};
+
+void SoundHost(HostSetup&) {}
+
+const StormHost STORM_HOSTS[] = {
+    {"sound", SoundHost, false, true, true, true, true, false, true},
+    {"disk-faults", SoundHost, true, true, true, true, true, false, true},
+    {"no-library", [](HostSetup& setup) { setup.supportLibrary = false; },
+     false, false, false, false, false, true, false},
+    {"no-function-table", [](HostSetup& setup) { setup.supportLibraryPath = "info-only\\QuorvaneModule.dll"; },
+     false, false, false, false, false, true, true},
+    {"no-host-record", [](HostSetup& setup) { setup.supportLibraryPath = "exports-only\\QuorvaneModule.dll"; },
+     false, true, true, true, true, false, false},
+    {"no-set-active", [](HostSetup& setup) { setup.emptySlots = {3}; }, false, true, true, false, true, false, true},
+    {"no-module-folder", [](HostSetup& setup) { setup.emptySlots = {4}; }, false, true, true, true, false, false, true},
+    {"no-decoder", [](HostSetup& setup) { setup.emptySlots = {8}; }, false, false, true, true, true, false, true},
+    {"no-client-stream", [](HostSetup& setup) { setup.emptySlots = {9}; }, false, true, false, true, true, false, true},
+    {"no-version", [](HostSetup& setup) { setup.emptySlots = {11}; }, false, true, true, true, true, true, true},
+    {"no-game-window", [](HostSetup& setup) { setup.gameWindow = false; }, false, true, true, true, true, false, false},
+};
+
+const StormHost* HostNamed(const std::string& name)
+{
+    for (const StormHost& host : STORM_HOSTS)
+        if (name == host.name)
+            return &host;
+    return nullptr;
+}
 
 enum Kind { DREAM = 0, OBJECT = 1 };
 
@@ -46,7 +101,79 @@ struct Tile {
     int y;
     bool operator<(const Tile& other) const { return y != other.y ? y < other.y : x < other.x; }
     bool operator==(const Tile& other) const { return x == other.x && y == other.y; }
+    bool OnMap() const { return x >= 0 && x < 200 && y >= 0 && y < 200; }
 };
+
+// The settings file's fields in file order: the list window's rectangle, the two column
+// widths, the fly delay and the ten colours.
+const int FIELD_COUNT = 17;
+const int FLY_DELAY_FIELD = 6;
+const int FIRST_COLOUR_FIELD = 7;
+typedef std::array<DWORD, FIELD_COUNT> SettingsFields;
+const SettingsFields DEFAULT_FIELDS = {125, 125, 350, 550, 105, 75, 100, 0x0000CB00, 0x00004B00, 0x00FFD800,
+                                       0x00947D00, 0x000000FF, 0, 0x0000FF00, 0, 0x0000FF00, 0};
+
+// The red, green and blue edits of each colour, in file order.
+const int COLOUR_EDITS[10][3] = {
+    {IDC_COMPASS_RED, IDC_COMPASS_GREEN, IDC_COMPASS_BLUE},
+    {IDC_COMPASS_BORDER_RED, IDC_COMPASS_BORDER_GREEN, IDC_COMPASS_BORDER_BLUE},
+    {IDC_NEEDLE_RED, IDC_NEEDLE_GREEN, IDC_NEEDLE_BLUE},
+    {IDC_NEEDLE_BORDER_RED, IDC_NEEDLE_BORDER_GREEN, IDC_NEEDLE_BORDER_BLUE},
+    {IDC_DISTANCE_RED, IDC_DISTANCE_GREEN, IDC_DISTANCE_BLUE},
+    {IDC_DISTANCE_SHADOW_RED, IDC_DISTANCE_SHADOW_GREEN, IDC_DISTANCE_SHADOW_BLUE},
+    {IDC_CAMERA_COORDS_RED, IDC_CAMERA_COORDS_GREEN, IDC_CAMERA_COORDS_BLUE},
+    {IDC_CAMERA_COORDS_SHADOW_RED, IDC_CAMERA_COORDS_SHADOW_GREEN, IDC_CAMERA_COORDS_SHADOW_BLUE},
+    {IDC_TARGET_COORDS_RED, IDC_TARGET_COORDS_GREEN, IDC_TARGET_COORDS_BLUE},
+    {IDC_TARGET_COORDS_SHADOW_RED, IDC_TARGET_COORDS_SHADOW_GREEN, IDC_TARGET_COORDS_SHADOW_BLUE},
+};
+
+std::string FileBytes(const SettingsFields& fields)
+{
+    std::string bytes = "TAND";
+    for (DWORD field : fields)
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes += static_cast<char>(field >> shift);
+    return bytes;
+}
+
+// What an options field reads as: decimal digits that fit in 32 bits, anything else 0.
+DWORD FieldValue(const std::string& text)
+{
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    unsigned long long value = std::stoull(text);
+    return value > 0xFFFFFFFFull ? 0 : static_cast<DWORD>(value);
+}
+
+// Two base-95 digits from ' ', for the coordinate's 16 bits taken as a signed number.
+std::string CoordinateDigits(int coordinate)
+{
+    int value = static_cast<short>(coordinate);
+    return {static_cast<char>(value / 95 + 32), static_cast<char>(value % 95 + 32)};
+}
+
+std::string PositionLine(Tile tile)
+{
+    return "\n@" + CoordinateDigits(tile.x) + CoordinateDigits(tile.y) + "\n";
+}
+
+bool IsPositionLine(const std::string& text)
+{
+    return text.size() == 7 && text[0] == '\n' && text[1] == '@' && text[6] == '\n';
+}
+
+// The tile of a position line, for the tiles whose digits are printable.
+bool DecodePositionLine(const std::string& line, Tile& tile)
+{
+    int digits[4];
+    for (int i = 0; i < 4; ++i) {
+        digits[i] = static_cast<unsigned char>(line[2 + i]) - 32;
+        if (digits[i] < 0 || digits[i] > 94)
+            return false;
+    }
+    tile = {digits[0] * 95 + digits[1], digits[2] * 95 + digits[3]};
+    return true;
+}
 
 // What the module must show, kept by the rules a user can read off the module's behaviour.
 struct Model {
@@ -59,10 +186,28 @@ struct Model {
     Tile target = {0, 0};
     bool flyEnabled = false;
     bool flying = false;
-    bool cameraOnMap = true;
+    bool compassActive = false;
+    bool drawingOn = false;
+    Tile player = {0, 0};
+    Tile camera = {0, 0};
+    bool cameraKnown = true;
+    bool optionsOpen = false;
+    SettingsFields settings = DEFAULT_FIELDS;
+    std::string file;                 // what "config.cfg" must hold; empty while there is none
+    // What the current step must have brought about.
     int expectedNotices = 0;
+    int expectedStops = 0;
+    int expectedBoxes = 0;
+    int expectedActiveCalls = 0;
+    bool expectMovement = false;
 
     bool IsTarget(Kind kind, Tile tile) const { return hasTarget && targetKind == kind && target == tile; }
+
+    void StopFlight()
+    {
+        flying = false;
+        ++expectedStops;
+    }
 
     void RemoveRecord(Kind kind, Tile tile)
     {
@@ -70,13 +215,19 @@ struct Model {
             hasTarget = false;
             if (listOpen)
                 flyEnabled = false;
-            flying = false;
+            if (flying)
+                StopFlight();
             ++expectedNotices;
         }
         if (kind == DREAM)
             dreams.erase(tile);
         else
             objects.erase(tile);
+    }
+
+    bool HoldsRecord(Kind kind, Tile tile) const
+    {
+        return kind == DREAM ? dreams.count(tile) != 0 : objects.count(tile) != 0;
     }
 
     std::vector<ListRow> Rows() const
@@ -100,19 +251,128 @@ std::string StoredName(const std::string& reported)
     return name;
 }
 
+// What a paint must leave as it found it on the host's device context.
+struct ContextState {
+    HGDIOBJ pen, brush, font;
+    COLORREF textColour;
+    UINT textAlign;
+    int backgroundMode;
+    bool operator==(const ContextState& o) const
+    {
+        return pen == o.pen && brush == o.brush && font == o.font && textColour == o.textColour &&
+               textAlign == o.textAlign && backgroundMode == o.backgroundMode;
+    }
+};
+
+ContextState StateOf(HDC dc)
+{
+    return {GetCurrentObject(dc, OBJ_PEN), GetCurrentObject(dc, OBJ_BRUSH), GetCurrentObject(dc, OBJ_FONT),
+            GetTextColor(dc), GetTextAlign(dc), GetBkMode(dc)};
+}
+
+// The host's context as a game may leave it: objects and attributes of its own, none of them
+// what the compass sets.
+class HostCanvas {
+public:
+    HostCanvas() : canvas(640, 480)
+    {
+        pen = CreatePen(PS_DOT, 1, RGB(1, 2, 3));
+        brush = CreateSolidBrush(RGB(4, 5, 6));
+        font = CreateFontA(13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Courier New");
+        HDC dc = canvas.Dc();
+        SelectObject(dc, pen);
+        SelectObject(dc, brush);
+        SelectObject(dc, font);
+        SetTextAlign(dc, TA_RIGHT | TA_BASELINE);
+        SetBkMode(dc, OPAQUE);
+        SetTextColor(dc, RGB(7, 8, 9));
+        before = StateOf(dc);
+    }
+    ~HostCanvas()
+    {
+        HDC dc = canvas.Dc();
+        SelectObject(dc, GetStockObject(BLACK_PEN));
+        SelectObject(dc, GetStockObject(WHITE_BRUSH));
+        SelectObject(dc, GetStockObject(SYSTEM_FONT));
+        DeleteObject(pen);
+        DeleteObject(brush);
+        DeleteObject(font);
+    }
+    HDC Dc() const { return canvas.Dc(); }
+    ContextState before;
+
+private:
+    Canvas canvas;
+    HPEN pen;
+    HBRUSH brush;
+    HFONT font;
+};
+
+// What a storm got to see, for its figures and to show that its checks had work to do.
+struct StormCounts {
+    int faultsInjected = 0;
+    int compassesDrawn = 0;
+    int targetsLost = 0;
+    int flightSteps = 0;
+    int returnsToPlayer = 0;
+    int saves = 0;
+    int failedSaves = 0;
+    size_t mostRows = 0;
+};
+
 class Storm {
 public:
-    Storm(unsigned seed, TestHost& host) : random(seed), host(host) {}
+    // The module has started over a settings file with these fields.
+    Storm(unsigned seed, TestHost& host, const StormHost& kind, GdiRecorder& gdi, const SettingsFields& earlier)
+        : random(seed), host(host), kind(kind), gdi(gdi),
+          owner(kind.ownedByGameWindow ? host.GameWindow() : nullptr),
+          faults(host.Module(), host.Folder())
+    {
+        if (kind.tellsFolder)
+            model.settings = earlier;
+        model.file = FileBytes(earlier);
+    }
 
     void Run(int steps)
     {
         for (step = 0; step < steps && !testing::Test::HasFatalFailure(); ++step) {
-            size_t textsBefore = host.clientTexts.size();
+            BeginStep();
             PlayOneStep();
-            CheckInvariants(textsBefore);
+            host.PumpMessages();
+            CheckInvariants();
             if (testing::Test::HasFailure())
                 return;
         }
+    }
+
+    // Closes what is open and resets the map, so the module holds no more than at start-up.
+    void Settle()
+    {
+        BeginStep();
+        lastAction = "settle";
+        if (model.optionsOpen) {
+            host.Beckon();
+            model.optionsOpen = false;
+        }
+        host.Activate(false);
+        model.compassActive = false;
+        CloseModelList();
+        host.SendServerLine("]cc");
+        ResetModelMap();
+        host.PumpMessages();
+        CheckInvariants();
+    }
+
+    void ShutDown()
+    {
+        BeginStep();
+        lastAction = "shutdown";
+        bool fault = MayInjectFault();
+        host.Shutdown();
+        Saved(fault);
+        CheckTexts();
+        CheckBoxes();
+        CheckFile();
     }
 
     int step = 0;
@@ -134,6 +394,7 @@ private:
         return offGrid[Pick(7)];
     }
 
+    // Short names, names of every length around the 49 characters a record keeps, empty names.
     std::string Name()
     {
         static const char* stems[] = {"alpha", "Alpha", "BETA", "beta|two", "_under", "zed", "\xE9t\xE9", "[x]", "a"};
@@ -141,39 +402,44 @@ private:
         int roll = Pick(100);
         if (roll < 8)
             return "";
-        if (roll < 20)
-            name += std::string(44 + Pick(12), static_cast<char>('a' + Pick(26)));
-        else if (roll < 60)
+        if (roll < 24) {
+            size_t length = 47 + Pick(6);
+            name += std::string(length - std::min(length, name.size()), static_cast<char>('a' + Pick(26)));
+            if (Chance(30))
+                name[Pick(static_cast<int>(name.size()))] = '|';
+        } else if (roll < 60) {
             name += std::to_string(Pick(20));
+        }
         return name;
     }
 
-    ListWindowDriver List() { return ListWindowDriver(host.GameWindow()); }
+    ListWindowDriver List() { return ListWindowDriver(owner); }
 
     void AddDream()
     {
         Tile tile = {static_cast<int>(Coordinate()), static_cast<int>(Coordinate())};
-        bool valid = tile.x < 200 && tile.y < 200;
         if (Chance(3)) {
             unsigned char area[2048];
             std::memset(area, 'n', sizeof area);
-            lastAction = "dream with no terminator";
+            lastAction = "dream with no terminator at " + std::to_string(tile.x) + ", " + std::to_string(tile.y);
             host.SendDreamPayload(area, tile.x, tile.y);
-            if (valid) {
-                if (model.dreams.count(tile))
-                    model.RemoveRecord(DREAM, tile);
-                model.dreams[tile] = std::string(49, 'n');
-            }
+            AddModelDream(tile, std::string(49, 'n'));
             return;
         }
         std::string name = Name();
         lastAction = "dream \"" + name + "\" at " + std::to_string(tile.x) + ", " + std::to_string(tile.y);
         host.SendDream(name.c_str(), tile.x, tile.y);
-        if (!valid || name.empty())
+        if (!name.empty())
+            AddModelDream(tile, StoredName(name));
+    }
+
+    void AddModelDream(Tile tile, const std::string& name)
+    {
+        if (!kind.decodes || !tile.OnMap())
             return;
         if (model.dreams.count(tile))
             model.RemoveRecord(DREAM, tile);
-        model.dreams[tile] = StoredName(name);
+        model.dreams[tile] = name;
     }
 
     void RemoveDream()
@@ -181,7 +447,7 @@ private:
         Tile tile = {static_cast<int>(Coordinate()), static_cast<int>(Coordinate())};
         lastAction = "remove dream at " + std::to_string(tile.x) + ", " + std::to_string(tile.y);
         host.SendDreamRemove(tile.x, tile.y);
-        if (model.dreams.count(tile))
+        if (kind.decodes && model.dreams.count(tile))
             model.RemoveRecord(DREAM, tile);
     }
 
@@ -192,7 +458,7 @@ private:
         unsigned id = ids[Pick(9)];
         lastAction = "delta object " + std::to_string(id) + " at " + std::to_string(tile.x) + ", " + std::to_string(tile.y);
         host.SendDeltaObject(id, tile.x, tile.y);
-        if (tile.x >= 200 || tile.y >= 200)
+        if (!kind.decodes || !tile.OnMap())
             return;
         if (model.objects.count(tile))
             model.RemoveRecord(OBJECT, tile);
@@ -205,26 +471,81 @@ private:
         Tile tile = {static_cast<int>(Coordinate()), static_cast<int>(Coordinate())};
         lastAction = "position " + std::to_string(tile.x) + ", " + std::to_string(tile.y);
         host.SendPosition(tile.x, tile.y, Chance(50));
+        if (!kind.decodes)
+            return;
+        model.player = tile;
+        if (model.flying)
+            model.StopFlight();
+        model.camera = tile;
+        model.cameraKnown = true;
+    }
+
+    // The server's reports that matter most land on the target's own tile: a removal, the same
+    // landmark reported again, or a landmark of the other kind, which leaves the target alone.
+    void HitTarget()
+    {
+        if (!model.hasTarget) {
+            ListAction();
+            return;
+        }
+        Tile tile = model.target;
+        std::string at = " on the target's tile " + std::to_string(tile.x) + ", " + std::to_string(tile.y);
+        bool dream = (model.targetKind == DREAM) != Chance(25);
+        int roll = Pick(100);
+        if (roll < 40) {
+            lastAction = (dream ? "remove dream" : "remove delta object") + at;
+            if (dream)
+                host.SendDreamRemove(tile.x, tile.y);
+            else
+                host.SendDeltaObject(0, tile.x, tile.y);
+            if (kind.decodes && model.HoldsRecord(dream ? DREAM : OBJECT, tile))
+                model.RemoveRecord(dream ? DREAM : OBJECT, tile);
+        } else if (dream) {
+            std::string name = model.dreams.count(tile) ? model.dreams[tile] : "again";
+            lastAction = "dream \"" + name + "\"" + at;
+            host.SendDream(name.c_str(), tile.x, tile.y);
+            AddModelDream(tile, name);
+        } else {
+            unsigned id = model.objects.count(tile) ? model.objects[tile] : 42;
+            lastAction = "delta object " + std::to_string(id) + at;
+            host.SendDeltaObject(id, tile.x, tile.y);
+            if (kind.decodes) {
+                if (model.objects.count(tile))
+                    model.RemoveRecord(OBJECT, tile);
+                model.objects[tile] = id;
+            }
+        }
+    }
+
+    void ResetModelMap()
+    {
         model.flying = false;
-        model.cameraOnMap = tile.x < 200 && tile.y < 200;
+        model.dreams.clear();
+        model.objects.clear();
+        model.hasTarget = false;
     }
 
     void ServerLine()
     {
-        const char* lines[] = {"]cc", "]cc more", "]cC", "]c", "]", "", "x]cc", "]Cc", "hello"};
-        const char* line = lines[Pick(9)];
+        const char* lines[] = {"]cc", "]cc more", "]ccc", "]cC", "]c", "]", "", "x]cc", "]Cc", " ]cc", "]c\xE3", "hello"};
+        const char* line = lines[Pick(12)];
         lastAction = std::string("server line \"") + line + "\"";
         host.SendServerLine(line);
-        if (std::strncmp(line, "]cc", 3) == 0) {
-            model.flying = false;
-            model.dreams.clear();
-            model.objects.clear();
-            model.hasTarget = false;
-        }
+        if (std::strncmp(line, "]cc", 3) == 0)
+            ResetModelMap();
     }
 
+    // Codes the module does not know, and codes it knows with no payload at all.
     void UnknownEvent()
     {
+        if (Chance(30)) {
+            const unsigned codes[] = {HM_PAINT, HM_SERVER_LINE, HM_POSITION_A, HM_POSITION_B, HM_DELTA_OBJECT,
+                                      HM_DREAM_ADD, HM_DREAM_REMOVE};
+            unsigned code = codes[Pick(7)];
+            lastAction = "event " + std::to_string(code) + " without a payload";
+            host.MessagePump(code, nullptr);
+            return;
+        }
         unsigned char payload[2060] = {};
         const unsigned codes[] = {0, 4, 6, 1041, 1043, 1061, 1108, 1110, 1121, 1140, 1142, 1145, 1155, 1157, 0xFFFFFFFF};
         unsigned code = codes[Pick(15)];
@@ -232,18 +553,25 @@ private:
         host.MessagePump(code, payload);
     }
 
+    // Only the low byte of Activate's argument says on or off.
     void Switch()
     {
+        const unsigned onArguments[] = {1, 1, 0x80, 0x101, 0xFFFFFFFF};
+        const unsigned offArguments[] = {0, 0, 0x100, 0xFFFFFF00};
         if (Chance(50)) {
-            lastAction = "activate";
-            host.Activate(true);
+            unsigned argument = onArguments[Pick(5)];
+            lastAction = "activate " + std::to_string(argument);
+            host.ActivateRaw(argument);
+            model.compassActive = true;
             if (!model.listOpen) {
                 model.listOpen = true;
                 model.flyEnabled = false;
             }
         } else {
-            lastAction = "deactivate";
-            host.Activate(false);
+            unsigned argument = offArguments[Pick(4)];
+            lastAction = "deactivate " + std::to_string(argument);
+            host.ActivateRaw(argument);
+            model.compassActive = false;
             CloseModelList();
         }
     }
@@ -254,14 +582,17 @@ private:
             return;
         model.listOpen = false;
         model.hasTarget = false;
-        model.flying = false;
+        if (model.flying)
+            model.StopFlight();
+        if (kind.reportsActive)
+            ++model.expectedActiveCalls;
     }
 
     void Resize()
     {
         const int sizes[][2] = {{640, 480}, {320, 240}, {800, 600}, {200, 150}, {0, 0}, {1, 1}, {1000, 700}};
         int pick = Pick(7);
-        lastAction = "resize";
+        lastAction = "resize to " + std::to_string(sizes[pick][0]) + " by " + std::to_string(sizes[pick][1]);
         host.Resize(sizes[pick][0], sizes[pick][1]);
     }
 
@@ -309,20 +640,30 @@ private:
         } else if (roll < 70) {
             if (!list.FlyEnabled())
                 return;
-            lastAction = "click fly";
-            list.ClickFly();
-            if (model.flying)
-                model.flying = false;
-            else if (model.hasTarget)
-                model.flying = true;
+            lastAction = model.flying ? "click stop" : "click fly";
+            if (model.flying) {
+                list.ClickFly();
+                model.StopFlight();
+            } else {
+                model.expectMovement = CameraAwayFromTarget();
+                list.ClickFly();
+                model.flying = model.hasTarget;
+            }
         } else if (roll < 95) {
-            lastAction = "ticks";
-            list.Tick(1 + Pick(4));
+            int ticks = 1 + Pick(4);
+            lastAction = std::to_string(ticks) + " ticks";
+            model.expectMovement = model.flying && CameraAwayFromTarget();
+            list.Tick(ticks);
         } else {
             lastAction = "close box";
             list.Close();
             CloseModelList();
         }
+    }
+
+    bool CameraAwayFromTarget() const
+    {
+        return model.hasTarget && model.cameraKnown && !(model.camera == model.target);
     }
 
     Tile RowTile(const ListWindowDriver& list, int row)
@@ -333,18 +674,113 @@ private:
         return tile;
     }
 
+    void Beckon()
+    {
+        lastAction = model.optionsOpen ? "beckon to close" : "beckon to open";
+        host.Beckon();
+        model.optionsOpen = !model.optionsOpen;
+        if (model.optionsOpen)
+            CheckOptionsShowSettings();
+    }
+
+    // Opens the dialog, or works it: OK after typing, Cancel, its close box, Beckon again.
+    void OptionsAction()
+    {
+        if (!model.optionsOpen) {
+            Beckon();
+            return;
+        }
+        OptionsDialogDriver options(owner);
+        ASSERT_TRUE(options.Exists());
+        int roll = Pick(100);
+        if (roll < 15) {
+            Beckon();
+            return;
+        }
+        if (roll < 35) {
+            lastAction = "options cancel";
+            options.ClickCancel();
+        } else if (roll < 45) {
+            lastAction = "options close box";
+            SendMessageA(options.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        } else {
+            TypeIntoOptions(options);
+            bool fault = MayInjectFault();
+            lastAction = "options OK" + (fault ? std::string(" with ") + faultName : std::string());
+            options.ClickOk();
+            for (int colour = 0; colour < 10; ++colour)
+                model.settings[FIRST_COLOUR_FIELD + colour] &= 0x00FFFFFF;
+            Saved(fault);
+        }
+        model.optionsOpen = false;
+    }
+
+    // The user types a few fields; the model takes every field as OK will read it.
+    void TypeIntoOptions(OptionsDialogDriver& options)
+    {
+        const char* delays[] = {"0", "1", "15", "100", "4294967295", "4294967296", "", "0010"};
+        const char* components[] = {"0", "7", "128", "255", "256", "300", "", "99999", "4294967295"};
+        for (int edits = Pick(5); edits > 0; --edits) {
+            if (Chance(20)) {
+                std::string text = delays[Pick(8)];
+                options.SetField(IDC_FLY_DELAY, text);
+                model.settings[FLY_DELAY_FIELD] = FieldValue(text);
+                continue;
+            }
+            int colour = Pick(10);
+            int component = Pick(3);
+            std::string text = components[Pick(9)];
+            options.SetField(COLOUR_EDITS[colour][component], text);
+            DWORD& field = model.settings[FIRST_COLOUR_FIELD + colour];
+            int shift = 8 * component;
+            field = (field & ~(0xFFu << shift)) | (FieldValue(text) & 0xFF) << shift;
+        }
+    }
+
+    // A save that meets a fault, or a host that tells no folder, leaves the file as it was and
+    // shows the box once; any other save writes the settings in force.
+    void Saved(bool fault)
+    {
+        ++counts.saves;
+        if (fault || !kind.tellsFolder) {
+            ++model.expectedBoxes;
+            ++counts.failedSaves;
+        } else {
+            model.file = FileBytes(model.settings);
+        }
+        faults.Lift();
+    }
+
+    bool MayInjectFault()
+    {
+        if (!kind.diskFaults || !Chance(50))
+            return false;
+        DiskFault fault = static_cast<DiskFault>(Pick(DISK_FAULT_KINDS));
+        faultName = DiskFaultName(fault);
+        faults.Inject(fault);
+        ++counts.faultsInjected;
+        return true;
+    }
+
+    // The options dialog costs the most time of all; storms that fault the disk need its saves.
     void PlayOneStep()
     {
+        if (Chance(kind.diskFaults ? 10 : 3)) {
+            OptionsAction();
+            return;
+        }
         int roll = Pick(100);
-        if (roll < 22)
+        if (roll < 4)
+            HitTarget();
+        else if (roll < 23)
             AddDream();
-        else if (roll < 30)
+        else if (roll < 31)
             RemoveDream();
-        else if (roll < 45)
+        else if (roll < 46)
             DeltaObject();
-        else if (roll < 50)
+        else if (roll < 51)
             Position();
-        else if (roll < 53)
+        else if (roll < 54)
             ServerLine();
         else if (roll < 56)
             UnknownEvent();
@@ -353,34 +789,92 @@ private:
         else if (roll < 63)
             Resize();
         else if (roll < 65) {
-            lastAction = "drawing";
-            host.SendDrawing(Chance(70));
+            bool on = Chance(70);
+            lastAction = on ? "drawing on" : "drawing off";
+            host.SendDrawing(on);
+            model.drawingOn = on;
         } else
             ListAction();
-        host.PumpMessages();
     }
 
-    void CheckTexts(size_t from)
+    void BeginStep()
     {
-        int notices = 0;
-        for (size_t i = from; i < host.clientTexts.size(); ++i) {
-            const std::string& text = host.clientTexts[i];
-            if (text == TARGET_LOST) {
-                ++notices;
-                continue;
-            }
-            if (text == "\n~\n" || text == "\n=\n")
-                continue;
-            ASSERT_TRUE(text.size() == 7 && text[0] == '\n' && text[1] == '@' && text[6] == '\n')
-                << "unexpected client text of " << text.size() << " bytes";
-            if (model.cameraOnMap) {
-                int x = (static_cast<unsigned char>(text[2]) - 32) * 95 + static_cast<unsigned char>(text[3]) - 32;
-                int y = (static_cast<unsigned char>(text[4]) - 32) * 95 + static_cast<unsigned char>(text[5]) - 32;
-                EXPECT_TRUE(x >= 0 && x < 200 && y >= 0 && y < 200) << "position line off the map: " << x << ", " << y;
-            }
-        }
-        EXPECT_EQ(model.expectedNotices, notices) << "target-lost notices";
+        textsSeen = host.clientTexts.size();
+        boxesSeen = host.messageBoxes.size();
+        activeCallsSeen = host.activeCalls.size();
+        flyingBefore = model.flying;
         model.expectedNotices = 0;
+        model.expectedStops = 0;
+        model.expectedBoxes = 0;
+        model.expectedActiveCalls = 0;
+        model.expectMovement = false;
+        gdi.calls.clear();
+    }
+
+    // The client's stream holds flight steps (equals, tilde, position, equals lines), returns
+    // to the player (tilde, position, equals lines) and target-lost notices, nothing else.
+    void CheckTexts()
+    {
+        const std::vector<std::string>& texts = host.clientTexts;
+        if (!kind.sendsText) {
+            EXPECT_EQ(textsSeen, texts.size()) << "text reached a host that takes none";
+            if (model.flying || flyingBefore)
+                model.cameraKnown = false;
+            if (model.expectedStops > 0 && !model.flying) {
+                model.camera = model.player;
+                model.cameraKnown = true;
+            }
+            return;
+        }
+        int notices = 0;
+        int stops = 0;
+        int steps = 0;
+        for (size_t i = textsSeen; i < texts.size();) {
+            if (texts[i] == TARGET_LOST) {
+                ++notices;
+                ++i;
+                continue;
+            }
+            bool isStep = texts[i] == "\n=\n";
+            if (isStep)
+                ++i;
+            ASSERT_LT(i + 2, texts.size()) << "a camera move cut short";
+            ASSERT_EQ("\n~\n", texts[i]) << "text " << i << " is no camera line or notice";
+            ASSERT_TRUE(IsPositionLine(texts[i + 1])) << "unexpected client text of " << texts[i + 1].size() << " bytes";
+            ASSERT_EQ("\n=\n", texts[i + 2]) << "a camera move without its closing equals line";
+            const std::string& line = texts[i + 1];
+            i += 3;
+            if (!isStep) {
+                ++stops;
+                EXPECT_EQ(PositionLine(model.player), line) << "the camera went back elsewhere than the player's tile";
+                model.camera = model.player;
+                model.cameraKnown = true;
+                continue;
+            }
+            ++steps;
+            Tile next;
+            bool decoded = DecodePositionLine(line, next);
+            if (model.cameraKnown && model.camera.OnMap()) {
+                Tile from = model.camera;
+                ASSERT_TRUE(decoded && next.OnMap()) << "a flight step left the map";
+                EXPECT_FALSE(next == from) << "a flight step that stays on its tile";
+                EXPECT_TRUE(std::abs(next.x - from.x) <= 2 && std::abs(next.y - from.y) <= 2)
+                    << "a flight step from " << from.x << ", " << from.y << " to " << next.x << ", " << next.y;
+            }
+            model.camera = next;
+            model.cameraKnown = decoded && next.OnMap();
+        }
+        counts.targetsLost += notices;
+        counts.returnsToPlayer += stops;
+        counts.flightSteps += steps;
+        EXPECT_EQ(model.expectedNotices, notices) << "target-lost notices";
+        EXPECT_EQ(model.expectedStops, stops) << "returns of the camera to the player";
+        if (!flyingBefore && !model.flying && model.expectedStops == 0) {
+            EXPECT_EQ(0, steps) << "flight steps while no flight runs";
+        }
+        if (model.expectMovement) {
+            EXPECT_LT(0, steps) << "the flight did not move toward its target";
+        }
     }
 
     void CheckList()
@@ -391,6 +885,7 @@ private:
             return;
         EXPECT_EQ(model.mode, list.ModeShown());
         std::vector<ListRow> rows = list.Rows();
+        counts.mostRows = std::max(counts.mostRows, rows.size());
         for (size_t i = 1; i < rows.size(); ++i) {
             bool ordered = model.mode == DREAM
                                ? ReferenceNameOrder(rows[i - 1].text, rows[i].text) <= 0
@@ -406,48 +901,220 @@ private:
         EXPECT_EQ(model.flying ? "Stop" : "Fly", list.FlyText());
     }
 
-    void CheckInvariants(size_t textsBefore)
+    // With a target, the compass on and drawing allowed, the compass names the target's tile,
+    // which still holds a record of its kind, and the camera's; otherwise nothing is drawn.
+    // Either way the host's context is put back and the module keeps its six objects.
+    void CheckPaint()
     {
-        CheckTexts(textsBefore);
+        size_t callsBefore = gdi.calls.size();
+        host.Paint(canvas.Dc());
+        EXPECT_TRUE(canvas.before == StateOf(canvas.Dc())) << "the paint did not put the host's context back";
+        std::vector<std::string> texts;
+        int drawingCalls = 0;
+        for (size_t i = callsBefore; i < gdi.calls.size(); ++i) {
+            const GdiCall& call = gdi.calls[i];
+            if (call.function == "ExtTextOutA")
+                texts.push_back(call.text);
+            drawingCalls += call.function == "ExtTextOutA" || call.function == "Ellipse" || call.function == "SelectObject";
+        }
+        bool drawn = model.compassActive && model.drawingOn && model.hasTarget;
+        if (!drawn) {
+            EXPECT_EQ(0, drawingCalls) << "drew with " << (model.hasTarget ? "the compass off" : "no target");
+        } else {
+            ++counts.compassesDrawn;
+            EXPECT_TRUE(model.HoldsRecord(model.targetKind, model.target)) << "the model's target has no record";
+            ASSERT_EQ(6u, texts.size()) << "compass texts";
+            std::string them = "Them: " + std::to_string(model.target.x) + " , " + std::to_string(model.target.y);
+            EXPECT_EQ(them, texts[4]);
+            EXPECT_EQ(them, texts[5]);
+            if (model.cameraKnown) {
+                std::string you = "You:    " + std::to_string(static_cast<unsigned short>(model.camera.x)) + " , " +
+                                  std::to_string(static_cast<unsigned short>(model.camera.y));
+                EXPECT_EQ(you, texts[2]);
+            }
+        }
+        EXPECT_EQ(6u, gdi.live.size()) << "the module's pens, brush and fonts";
+        EXPECT_TRUE(gdi.strayDeletions.empty()) << "deleted an object it did not own";
+    }
+
+    void CheckOptionsShowSettings()
+    {
+        OptionsDialogDriver options(owner);
+        ASSERT_TRUE(options.Exists());
+        EXPECT_EQ(std::to_string(model.settings[FLY_DELAY_FIELD]), options.Field(IDC_FLY_DELAY));
+        for (int colour = 0; colour < 10; ++colour)
+            for (int component = 0; component < 3; ++component)
+                EXPECT_EQ(std::to_string(model.settings[FIRST_COLOUR_FIELD + colour] >> (8 * component) & 0xFF),
+                          options.Field(COLOUR_EDITS[colour][component]))
+                    << "colour " << colour << " component " << component;
+    }
+
+    void CheckBoxes()
+    {
+        ASSERT_EQ(boxesSeen + model.expectedBoxes, host.messageBoxes.size()) << "message boxes";
+        for (size_t i = boxesSeen; i < host.messageBoxes.size(); ++i) {
+            const MessageBoxCall& box = host.messageBoxes[i];
+            EXPECT_EQ(SAVE_FAILED, box.text);
+            EXPECT_EQ("Oops!", box.caption);
+            EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONERROR), box.style);
+            EXPECT_EQ(owner, box.owner);
+        }
+    }
+
+    void CheckFile()
+    {
+        EXPECT_EQ(model.file, ReadFileBytes(host.ConfigPath())) << "\"config.cfg\" differs from the last good save";
+    }
+
+    void CheckInvariants()
+    {
+        CheckTexts();
         CheckList();
-        EXPECT_TRUE(host.messageBoxes.empty()) << "message box: " << host.messageBoxes[0].text;
+        EXPECT_EQ(model.optionsOpen ? 1 : 0, OptionsDialogDriver::CountOpen(owner)) << "options dialogs open";
+        CheckPaint();
+        CheckBoxes();
+        ASSERT_EQ(activeCallsSeen + model.expectedActiveCalls, host.activeCalls.size()) << "HostSetActive calls";
+        for (size_t i = activeCallsSeen; i < host.activeCalls.size(); ++i) {
+            EXPECT_EQ(host.Module(), host.activeCalls[i].module);
+            EXPECT_EQ(0u, host.activeCalls[i].flag);
+        }
+        CheckFile();
     }
 
     std::mt19937 random;
     TestHost& host;
+    const StormHost& kind;
+    GdiRecorder& gdi;
+    HWND owner;
+    HostCanvas canvas;
     Model model;
+    DiskFaults faults;
+    std::string faultName;
+    size_t textsSeen = 0;
+    size_t boxesSeen = 0;
+    size_t activeCallsSeen = 0;
+    bool flyingBefore = false;
+
+public:
+    StormCounts counts;
 };
 
-void RunStorm(unsigned seed, int steps)
+// A player's settings from an earlier run, with colours that use all four bytes.
+SettingsFields EarlierSettings(unsigned seed)
 {
+    std::mt19937 random(seed);
+    SettingsFields fields = DEFAULT_FIELDS;
+    const DWORD delays[] = {0, 1, 20, 100, 250, 0xFFFFFFFF};
+    fields[FLY_DELAY_FIELD] = delays[random() % 6];
+    for (int colour = FIRST_COLOUR_FIELD; colour < FIELD_COUNT; ++colour)
+        fields[colour] = static_cast<DWORD>(random());
+    return fields;
+}
+
+// Plays the storm in a fresh host, then settles the module and shuts it down: it must hold no
+// more heap blocks than after OnLoad and exactly its six GDI objects, and after Shutdown none
+// of its objects, windows or timers.
+void RunStorm(const StormHost& kind, unsigned seed, int steps)
+{
+    GdiRecorder gdi;
+    AllocationCounter allocations;
     TestHost host;
+    kind.prepare(host.setup);
+    host.setup.moduleLoaded = [&](HMODULE module) {
+        gdi.Install(module);
+        allocations.Install(module);
+    };
+    SettingsFields earlier = EarlierSettings(seed);
+    WriteFileBytes(host.ConfigPath(), FileBytes(earlier));
     host.Start();
-    Storm storm(seed, host);
+    ASSERT_EQ(kind.warnsAtStart ? 1u : 0u, host.messageBoxes.size()) << "boxes at start-up";
+    if (kind.warnsAtStart) {
+        EXPECT_EQ(OLD_HOST, host.messageBoxes[0].text);
+    }
+    host.messageBoxes.clear();
+    size_t blocksAtStart = allocations.Blocks();
+    size_t bytesAtStart = allocations.Bytes();
+
+    Storm storm(seed, host, kind, gdi, earlier);
     storm.Run(steps);
+    if (!testing::Test::HasFailure()) {
+        storm.Settle();
+        EXPECT_EQ(blocksAtStart, allocations.Blocks()) << "heap blocks held after the storm settled";
+        EXPECT_EQ(bytesAtStart, allocations.Bytes()) << "heap bytes held after the storm settled";
+    }
+    size_t blocksSettled = allocations.Blocks();
+    size_t gdiSettled = gdi.live.size();
+    if (!testing::Test::HasFailure()) {
+        storm.ShutDown();
+        EXPECT_TRUE(gdi.live.empty()) << gdi.live.size() << " GDI objects left after Shutdown";
+        std::vector<HWND> left = ModuleWindowsLeft(host.GameWindow());
+        EXPECT_TRUE(left.empty()) << "windows left after Shutdown: " << DescribeWindows(left);
+    }
     if (testing::Test::HasFailure())
         ADD_FAILURE() << "storm failed at step " << storm.step << " (" << storm.lastAction
-                      << "); replay with: storm_tests.exe --seed=" << seed << " --steps=" << storm.step + 1;
+                      << "); replay with: storm_tests.exe --seed=" << seed << " --steps=" << storm.step + 1
+                      << " --host=" << kind.name;
     host.Stop();
+    EXPECT_EQ(0, TimerMessagesWithin(150)) << "timer messages after the module was unloaded";
+    const StormCounts& counts = storm.counts;
+    printf("storm %s seed %u: %d steps; %d compasses drawn, most rows %zu, %d targets lost, %d flight steps, "
+           "%d returns to the player, %d saves of which %d failed, %d disk faults; module heap blocks: %zu (%zu bytes) "
+           "after OnLoad, %zu at most, %zu allocated in all, %zu after settling; GDI objects: %zu settled, %zu after "
+           "Shutdown\n",
+           kind.name, seed, storm.step, counts.compassesDrawn, counts.mostRows, counts.targetsLost, counts.flightSteps,
+           counts.returnsToPlayer, counts.saves, counts.failedSaves, counts.faultsInjected, blocksAtStart,
+           bytesAtStart, allocations.PeakBlocks(), allocations.Allocations(), blocksSettled, gdiSettled,
+           gdi.live.size());
+}
+
+const int SOUND_STEPS = 800;
+const int FAULT_STEPS = 500;
+const int MISTAKE_STEPS = 150;
+
+struct FixedStorm {
+    const char* host;
+    unsigned seed;
+    int steps;
+};
+
+std::ostream& operator<<(std::ostream& out, const FixedStorm& storm)
+{
+    return out << storm.host << " seed " << storm.seed;
 }
 
 }
 
-class StormTest : public testing::TestWithParam<unsigned> {};
+class StormTest : public testing::TestWithParam<FixedStorm> {};
 
 TEST_P(StormTest, WhatTheUserAndTheHostSeeFollowsWhatWasReported)
 {
     if (seedGiven)
         GTEST_SKIP() << "a replay runs only the seed from the command line";
-    RunStorm(GetParam(), 1500);
+    RunStorm(*HostNamed(GetParam().host), GetParam().seed, GetParam().steps);
 }
 
-INSTANTIATE_TEST_SUITE_P(FixedSeeds, StormTest, testing::Values(1u, 2u, 3u, 20261222u));
+INSTANTIATE_TEST_SUITE_P(SoundHost, StormTest,
+                         testing::Values(FixedStorm{"sound", 1, SOUND_STEPS}, FixedStorm{"sound", 2, SOUND_STEPS},
+                                         FixedStorm{"sound", 20261222, SOUND_STEPS}));
+
+INSTANTIATE_TEST_SUITE_P(FaultsOnDisk, StormTest,
+                         testing::Values(FixedStorm{"disk-faults", 4, FAULT_STEPS}, FixedStorm{"disk-faults", 5, FAULT_STEPS}));
+
+// Each host mistake in turn; the module must neither crash nor call through what is missing.
+INSTANTIATE_TEST_SUITE_P(HostMistakes, StormTest,
+                         testing::Values(FixedStorm{"no-library", 6, MISTAKE_STEPS}, FixedStorm{"no-function-table", 7, MISTAKE_STEPS},
+                                         FixedStorm{"no-host-record", 8, MISTAKE_STEPS}, FixedStorm{"no-set-active", 9, MISTAKE_STEPS},
+                                         FixedStorm{"no-module-folder", 10, MISTAKE_STEPS}, FixedStorm{"no-decoder", 11, MISTAKE_STEPS},
+                                         FixedStorm{"no-client-stream", 12, MISTAKE_STEPS}, FixedStorm{"no-version", 13, MISTAKE_STEPS},
+                                         FixedStorm{"no-game-window", 14, MISTAKE_STEPS}));
 
 TEST(StormReplay, TheSeedFromTheCommandLine)
 {
     if (!seedGiven)
         GTEST_SKIP() << "no --seed given";
-    RunStorm(commandLineSeed, commandLineSteps);
+    const StormHost* kind = HostNamed(commandLineHost);
+    ASSERT_TRUE(kind) << "no storm host is named " << commandLineHost;
+    RunStorm(*kind, commandLineSeed, commandLineSteps);
 }
 
 int main(int argc, char** argv)
@@ -462,6 +1129,8 @@ int main(int argc, char** argv)
             seedGiven = true;
         } else if (std::strncmp(argv[i], "--steps=", 8) == 0) {
             commandLineSteps = std::stoi(argv[i] + 8);
+        } else if (std::strncmp(argv[i], "--host=", 7) == 0) {
+            commandLineHost = argv[i] + 7;
         }
     }
     return RUN_ALL_TESTS();
