@@ -1,0 +1,172 @@
+// The module lives for hours inside the game's process: what it takes it must give back. Its
+// heap blocks are counted through its imports of the C library's allocation functions and, from
+// outside, by walking every heap of the process; its GDI objects are counted from its create and
+// delete calls, since the system's own count answers 0 under Wine. A long run takes
+//   leak_tests.exe --confirmations=N
+// for the number of option confirmations among the thousand size changes (100 by default).
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/Canvas.h"
+#include "tests/support/GdiRecorder.h"
+#include "tests/support/HeapUse.h"
+#include "tests/support/ListWindowDriver.h"
+#include "tests/support/ModuleRemains.h"
+#include "tests/support/OptionsDialogDriver.h"
+#include "tests/support/TestHost.h"
+#include "windows/Resource.h"
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+
+namespace {
+
+int confirmations = 100;
+
+const size_t BOTH_GRIDS_FULL = 2 * 40000;
+
+class LeakTest : public testing::Test {
+protected:
+    GdiRecorder gdi;
+    AllocationCounter allocations;
+    TestHost host;
+
+    void SetUp() override
+    {
+        host.setup.moduleLoaded = [this](HMODULE module) {
+            gdi.Install(module);
+            allocations.Install(module);
+        };
+        host.Start();
+    }
+
+    void TearDown() override { host.Stop(); }
+
+    // The recorder keeps every call; a test that walks the heaps keeps its records from growing.
+    void ForgetGdiCalls()
+    {
+        gdi.calls.clear();
+        gdi.creations.clear();
+    }
+};
+
+void FillBothGrids(TestHost& host)
+{
+    for (int slot = 0; slot < 40000; ++slot) {
+        host.SendDream("a dream with a name of some length", slot % 200, slot / 200);
+        host.SendDeltaObject(1 + slot, slot % 200, slot / 200);
+    }
+}
+
+// A measure of the process's heaps from outside; the first rounds of a loop bring them to their
+// working size, so a loop is measured from after its first round.
+struct HeapLevel {
+    SIZE_T bytes;
+    static HeapLevel Now() { return {HeapBytesInUse()}; }
+};
+
+}
+
+TEST_F(LeakTest, FillingBothGridsAndResettingAHundredTimesGivesEveryBlockBack)
+{
+    size_t blocks = allocations.Blocks();
+    size_t bytes = allocations.Bytes();
+    FillBothGrids(host);
+    host.SendServerLine("]cc");
+    HeapLevel heap = HeapLevel::Now();
+
+    for (int round = 0; round < 100; ++round) {
+        FillBothGrids(host);
+        ASSERT_EQ(blocks + BOTH_GRIDS_FULL, allocations.Blocks()) << "round " << round << ": both grids full";
+        host.SendServerLine("]cc");
+        ASSERT_EQ(blocks, allocations.Blocks()) << "round " << round << ": after the map reset";
+    }
+    EXPECT_EQ(bytes, allocations.Bytes());
+    EXPECT_EQ(heap.bytes, HeapLevel::Now().bytes) << "bytes in use in the process's heaps";
+    EXPECT_EQ(6u, gdi.live.size());
+    printf("101 fills of 80,000 records and resets: module heap %zu blocks before, %zu at most, %zu after; "
+           "process heaps %lu bytes after the first round, %lu after the last\n",
+           blocks, allocations.PeakBlocks(), allocations.Blocks(), static_cast<unsigned long>(heap.bytes),
+           static_cast<unsigned long>(HeapLevel::Now().bytes));
+}
+
+TEST_F(LeakTest, AThousandSizeChangesAndConfirmationsKeepExactlySixObjects)
+{
+    const int sizes[][2] = {{640, 480}, {0, 0}, {1, 1}, {200, 150}, {1000, 700}, {320, 240}, {800, 600}};
+    const int rounds = 1000;
+    int every = confirmations > 0 ? std::max(1, rounds / confirmations) : rounds + 1;
+    size_t blocks = allocations.Blocks();
+    size_t bytes = allocations.Bytes();
+    HeapLevel heap = {0};
+    int confirmed = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const int* size = sizes[round % 7];
+        host.Resize(size[0], size[1]);
+        if (round % every == 0 && confirmed < confirmations) {
+            host.Beckon();
+            OptionsDialogDriver options(host.GameWindow());
+            ASSERT_TRUE(options.Exists());
+            options.SetField(IDC_COMPASS_RED, std::to_string(round % 256));
+            options.SetField(IDC_FLY_DELAY, std::to_string(round));
+            options.ClickOk();
+            host.PumpMessages();
+            ++confirmed;
+        }
+        ForgetGdiCalls();
+        ASSERT_EQ(6u, gdi.live.size()) << "round " << round;
+        if (round == 7 * every)
+            heap = HeapLevel::Now();
+    }
+    EXPECT_TRUE(gdi.strayDeletions.empty());
+    EXPECT_EQ(blocks, allocations.Blocks());
+    EXPECT_EQ(bytes, allocations.Bytes());
+    EXPECT_TRUE(host.messageBoxes.empty());
+    EXPECT_FALSE(OptionsDialogDriver(host.GameWindow()).Exists());
+    SIZE_T heapAfter = HeapLevel::Now().bytes;
+    EXPECT_LE(heapAfter, heap.bytes) << "bytes in use in the process's heaps";
+    printf("%d size changes and %d confirmations: GDI objects %zu, module heap %zu blocks before and %zu after; "
+           "process heaps %lu bytes after the first rounds, %lu after the last\n",
+           rounds, confirmed, gdi.live.size(), blocks, allocations.Blocks(), static_cast<unsigned long>(heap.bytes),
+           static_cast<unsigned long>(heapAfter));
+}
+
+// A flight at the shortest delay, the options dialog open and landmarks stored when the host
+// shuts the module down: nothing of the module's may stay behind, not even for a tick.
+TEST_F(LeakTest, AfterShutdownNoWindowTimerObjectOrBlockOfTheModuleRemains)
+{
+    host.Beckon();
+    OptionsDialogDriver options(host.GameWindow());
+    options.SetField(IDC_FLY_DELAY, "1");
+    options.ClickOk();
+    for (int i = 0; i < 50; ++i)
+        host.SendDream(("dream " + std::to_string(i)).c_str(), 150 + i, 199);
+    host.SendPosition(0, 0);
+    host.Activate(true);
+    ListWindowDriver list(host.GameWindow());
+    list.SelectRow(0);
+    list.ClickFly();
+    ASSERT_EQ("Stop", list.FlyText());
+    EXPECT_LT(0, TimerMessagesWithin(50)) << "the flight's timer runs";
+    host.Beckon();
+    ASSERT_EQ(2u, ModuleWindowsLeft(host.GameWindow()).size());
+    ASSERT_LT(0u, allocations.Blocks());
+
+    host.Shutdown();
+    std::vector<HWND> left = ModuleWindowsLeft(host.GameWindow());
+    EXPECT_TRUE(left.empty()) << "windows left: " << DescribeWindows(left);
+    EXPECT_TRUE(gdi.live.empty()) << gdi.live.size() << " GDI objects left";
+    EXPECT_EQ(0u, allocations.Blocks()) << "heap blocks left";
+    EXPECT_EQ(0, TimerMessagesWithin(100)) << "timer messages after Shutdown";
+    host.Stop();
+    EXPECT_EQ(0, TimerMessagesWithin(100)) << "timer messages after the module was unloaded";
+}
+
+int main(int argc, char** argv)
+{
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--confirmations=", 16) == 0)
+            confirmations = std::stoi(argv[i] + 16);
+    return RUN_ALL_TESTS();
+}
