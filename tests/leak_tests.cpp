@@ -39,7 +39,11 @@ protected:
         host.Start();
     }
 
-    void TearDown() override { host.Stop(); }
+    void TearDown() override
+    {
+        host.Stop();
+        EXPECT_EQ(0u, allocations.Overruns()) << "heap blocks written past their end";
+    }
 
     // The recorder keeps every call; a test that walks the heaps keeps its records from growing.
     void ForgetGdiCalls()

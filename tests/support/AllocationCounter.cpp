@@ -2,10 +2,13 @@
 #include "tests/support/ImportPatch.h"
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 AllocationCounter* AllocationCounter::active;
 
 namespace {
+
+const unsigned char GUARD_BYTE = 0xFD;
 
 // The module's own runtime calls, which the replacements pass every call on to.
 void* (*realMalloc)(size_t);
@@ -15,30 +18,45 @@ void (*realFree)(void*);
 
 void* CountedMalloc(size_t size)
 {
-    void* block = realMalloc(size);
-    if (block && AllocationCounter::active)
-        AllocationCounter::active->Allocated(block, size);
+    AllocationCounter* counter = AllocationCounter::active;
+    if (!counter)
+        return realMalloc(size);
+    void* block = realMalloc(size + AllocationCounter::GUARD_SIZE);
+    if (block)
+        counter->Allocated(block, size);
     return block;
 }
 
 void* CountedCalloc(size_t count, size_t size)
 {
-    void* block = realCalloc(count, size);
-    if (block && AllocationCounter::active)
-        AllocationCounter::active->Allocated(block, count * size);
+    AllocationCounter* counter = AllocationCounter::active;
+    if (!counter || (size != 0 && count > (SIZE_MAX - AllocationCounter::GUARD_SIZE) / size))
+        return realCalloc(count, size);
+    void* block = realCalloc(1, count * size + AllocationCounter::GUARD_SIZE);
+    if (block)
+        counter->Allocated(block, count * size);
     return block;
 }
 
-// A block that moves is a free of the old one and an allocation of the new one.
+// A block that moves is a free of the old one and an allocation of the new one. Blocks from
+// before the counter was installed have no guard and pass through untouched.
 void* CountedRealloc(void* old, size_t size)
 {
-    void* block = realRealloc(old, size);
-    if (AllocationCounter::active && (block || size == 0)) {
-        if (old)
-            AllocationCounter::active->Freed(old);
-        if (block)
-            AllocationCounter::active->Allocated(block, size);
+    AllocationCounter* counter = AllocationCounter::active;
+    if (!counter || (old && !counter->Tracks(old)))
+        return realRealloc(old, size);
+    if (old && size == 0) {
+        counter->Freed(old);
+        return realRealloc(old, 0);
     }
+    size_t oldSize = old ? counter->SizeOf(old) : 0;
+    if (old)
+        counter->Freed(old);
+    void* block = realRealloc(old, size + AllocationCounter::GUARD_SIZE);
+    if (block)
+        counter->Allocated(block, size);
+    else if (old)
+        counter->Allocated(old, oldSize);
     return block;
 }
 
@@ -82,8 +100,15 @@ void AllocationCounter::Install(HMODULE module)
     Redirect(module, "free", CountedFree, realFree);
 }
 
+size_t AllocationCounter::SizeOf(void* block) const
+{
+    auto found = live.find(block);
+    return found == live.end() ? 0 : found->second;
+}
+
 void AllocationCounter::Allocated(void* block, size_t size)
 {
+    std::memset(static_cast<unsigned char*>(block) + size, GUARD_BYTE, GUARD_SIZE);
     live[block] = size;
     bytes += size;
     ++allocations;
@@ -93,10 +118,14 @@ void AllocationCounter::Allocated(void* block, size_t size)
 void AllocationCounter::Freed(void* block)
 {
     auto found = live.find(block);
-    if (found == live.end()) {
-        ++earlierFrees;
+    if (found == live.end())
         return;
-    }
+    const unsigned char* guard = static_cast<const unsigned char*>(block) + found->second;
+    for (size_t i = 0; i < GUARD_SIZE; ++i)
+        if (guard[i] != GUARD_BYTE) {
+            ++overruns;
+            break;
+        }
     bytes -= found->second;
     live.erase(found);
 }

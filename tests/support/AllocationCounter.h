@@ -1,6 +1,8 @@
 // Counts the heap blocks the module holds, through its imports of the C library's allocation
-// functions: every malloc, calloc and realloc it makes and every free. Install it from
-// HostSetup::moduleLoaded, before OnLoad; keep it alive until the module is unloaded.
+// functions: every malloc, calloc and realloc it makes and every free. Each block gets a few
+// guard bytes past its end, checked when it is freed, so a write past a record shows too.
+// Install it from HostSetup::moduleLoaded, before OnLoad; keep it alive until the module is
+// unloaded.
 #pragma once
 #include <windows.h>
 #include <cstddef>
@@ -19,9 +21,14 @@ public:
     // The most blocks it held at once, and how many it allocated in all.
     size_t PeakBlocks() const { return peakBlocks; }
     size_t Allocations() const { return allocations; }
-    // Frees of blocks allocated before Install, by the runtime's own start-up.
-    size_t EarlierFrees() const { return earlierFrees; }
+    // Freed blocks whose guard bytes had been written over.
+    size_t Overruns() const { return overruns; }
 
+    static const size_t GUARD_SIZE = 8;
+
+    bool Tracks(void* block) const { return live.count(block) != 0; }
+    size_t SizeOf(void* block) const;
+    // Notes a block of this size, whose room holds GUARD_SIZE bytes more, and guards it.
     void Allocated(void* block, size_t size);
     void Freed(void* block);
 
@@ -32,5 +39,5 @@ private:
     size_t bytes = 0;
     size_t peakBlocks = 0;
     size_t allocations = 0;
-    size_t earlierFrees = 0;
+    size_t overruns = 0;
 };
