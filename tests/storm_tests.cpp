@@ -1,11 +1,13 @@
 // Seeded storms: thousands of random host events and user actions against the loaded module,
-// with what a user and the host can see checked after every step against a model of what
-// was reported: the list, the compass drawn on a canvas, the camera lines, the options dialog,
-// the message boxes, the settings file and the GDI objects. Storms run against a sound host,
-// one whose disk fails saves at random, and hosts that get their side of the contract wrong.
-// After the last step the module must give back every heap block and GDI object it took and
-// leave no window or timer behind. A failing run prints its seed; replay it alone with
-//   storm_tests.exe --seed=N --steps=M [--host=NAME]
+// with what a user and the host can see checked after every step against a model of what was
+// reported: the list, the compass drawn on a canvas, the camera lines, the options dialog, the
+// message boxes, the settings file, the fly timer and the GDI objects. The test answers the
+// module's timers and delivers every tick itself, so a seed plays the same way each time.
+// Storms run against a sound host, one whose disk fails saves at random, and hosts that get
+// their side of the contract wrong. After the last step the module must give back every heap
+// block and GDI object it took and leave no window or timer behind. A failing run prints its
+// seed; replay it alone, printing every step with --trace, with
+//   storm_tests.exe --seed=N --steps=M [--host=NAME] [--trace]
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/Canvas.h"
 #include "tests/support/DiskFaults.h"
@@ -14,7 +16,9 @@
 #include "tests/support/ModuleRemains.h"
 #include "tests/support/OptionsDialogDriver.h"
 #include "tests/support/TestHost.h"
+#include "tests/support/TimerRecorder.h"
 #include "module/HostEvents.h"
+#include "navigation/CameraFly.h"
 #include "windows/Resource.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -31,6 +35,8 @@ unsigned commandLineSeed;
 int commandLineSteps;
 bool seedGiven;
 std::string commandLineHost = "sound";
+// Prints every step as it is played, for a replay that ends in a crash rather than a failure.
+bool traceSteps;
 
 const char TARGET_LOST[] = "\n(<> Tandrel: Target disappeared!\n";
 const char SAVE_FAILED[] = "Couldn't write config file.";
@@ -323,8 +329,9 @@ struct StormCounts {
 class Storm {
 public:
     // The module has started over a settings file with these fields.
-    Storm(unsigned seed, TestHost& host, const StormHost& kind, GdiRecorder& gdi, const SettingsFields& earlier)
-        : random(seed), host(host), kind(kind), gdi(gdi),
+    Storm(unsigned seed, TestHost& host, const StormHost& kind, GdiRecorder& gdi, AllocationCounter& allocations,
+          TimerRecorder& timers, const SettingsFields& earlier)
+        : random(seed), host(host), kind(kind), gdi(gdi), allocations(allocations), timers(timers),
           owner(kind.ownedByGameWindow ? host.GameWindow() : nullptr),
           faults(host.Module(), host.Folder())
     {
@@ -338,6 +345,8 @@ public:
         for (step = 0; step < steps && !testing::Test::HasFatalFailure(); ++step) {
             BeginStep();
             PlayOneStep();
+            if (traceSteps)
+                printf("step %d: %s\n", step, lastAction.c_str());
             host.PumpMessages();
             CheckInvariants();
             if (testing::Test::HasFailure())
@@ -604,8 +613,9 @@ private:
         }
         ListWindowDriver list = List();
         int roll = Pick(100);
-        if (roll < 10) {
-            int mode = Pick(2);
+        if (roll < 15) {
+            // Mostly the other mode; the one already shown must change nothing.
+            int mode = Chance(70) ? 1 - model.mode : model.mode;
             lastAction = "choose mode " + std::to_string(mode);
             list.ChooseMode(mode);
             if (mode != model.mode) {
@@ -770,9 +780,9 @@ private:
             return;
         }
         int roll = Pick(100);
-        if (roll < 4)
+        if (roll < 6)
             HitTarget();
-        else if (roll < 23)
+        else if (roll < 24)
             AddDream();
         else if (roll < 31)
             RemoveDream();
@@ -937,6 +947,20 @@ private:
         EXPECT_TRUE(gdi.strayDeletions.empty()) << "deleted an object it did not own";
     }
 
+    // The fly timer runs exactly while a flight runs, on the list window, at the delay in force.
+    void CheckFlyTimer()
+    {
+        std::vector<RecordedTimer> running = timers.Running();
+        if (!model.flying) {
+            EXPECT_TRUE(running.empty()) << running.size() << " timers running with no flight";
+            return;
+        }
+        ASSERT_EQ(1u, running.size()) << "timers running during a flight";
+        EXPECT_EQ(List().Window(), running[0].window);
+        EXPECT_EQ(FLY_TIMER_ID, running[0].id);
+        EXPECT_EQ(model.settings[FLY_DELAY_FIELD], running[0].period) << "the fly timer's period";
+    }
+
     void CheckOptionsShowSettings()
     {
         OptionsDialogDriver options(owner);
@@ -971,6 +995,7 @@ private:
         CheckTexts();
         CheckList();
         EXPECT_EQ(model.optionsOpen ? 1 : 0, OptionsDialogDriver::CountOpen(owner)) << "options dialogs open";
+        CheckFlyTimer();
         CheckPaint();
         CheckBoxes();
         ASSERT_EQ(activeCallsSeen + model.expectedActiveCalls, host.activeCalls.size()) << "HostSetActive calls";
@@ -979,12 +1004,15 @@ private:
             EXPECT_EQ(0u, host.activeCalls[i].flag);
         }
         CheckFile();
+        EXPECT_EQ(0u, allocations.Overruns()) << "heap blocks written past their end";
     }
 
     std::mt19937 random;
     TestHost& host;
     const StormHost& kind;
     GdiRecorder& gdi;
+    AllocationCounter& allocations;
+    TimerRecorder& timers;
     HWND owner;
     HostCanvas canvas;
     Model model;
@@ -1018,11 +1046,13 @@ void RunStorm(const StormHost& kind, unsigned seed, int steps)
 {
     GdiRecorder gdi;
     AllocationCounter allocations;
+    TimerRecorder timers;
     TestHost host;
     kind.prepare(host.setup);
     host.setup.moduleLoaded = [&](HMODULE module) {
         gdi.Install(module);
         allocations.Install(module);
+        timers.Install(module);
     };
     SettingsFields earlier = EarlierSettings(seed);
     WriteFileBytes(host.ConfigPath(), FileBytes(earlier));
@@ -1035,7 +1065,7 @@ void RunStorm(const StormHost& kind, unsigned seed, int steps)
     size_t blocksAtStart = allocations.Blocks();
     size_t bytesAtStart = allocations.Bytes();
 
-    Storm storm(seed, host, kind, gdi, earlier);
+    Storm storm(seed, host, kind, gdi, allocations, timers, earlier);
     storm.Run(steps);
     if (!testing::Test::HasFailure()) {
         storm.Settle();
@@ -1047,6 +1077,8 @@ void RunStorm(const StormHost& kind, unsigned seed, int steps)
     if (!testing::Test::HasFailure()) {
         storm.ShutDown();
         EXPECT_TRUE(gdi.live.empty()) << gdi.live.size() << " GDI objects left after Shutdown";
+        EXPECT_EQ(0u, allocations.Blocks()) << "heap blocks left after Shutdown";
+        EXPECT_EQ(0u, allocations.Overruns()) << "heap blocks written past their end";
         std::vector<HWND> left = ModuleWindowsLeft(host.GameWindow());
         EXPECT_TRUE(left.empty()) << "windows left after Shutdown: " << DescribeWindows(left);
     }
@@ -1131,6 +1163,8 @@ int main(int argc, char** argv)
             commandLineSteps = std::stoi(argv[i] + 8);
         } else if (std::strncmp(argv[i], "--host=", 7) == 0) {
             commandLineHost = argv[i] + 7;
+        } else if (std::strcmp(argv[i], "--trace") == 0) {
+            traceSteps = true;
         }
     }
     return RUN_ALL_TESTS();
