@@ -1,9 +1,11 @@
 // A host that gets its side wrong: no support library, a library without the function table,
 // empty slots in the table, no game window. The module must never call through what is
 // missing, and go on working with what is there.
+#include "tests/support/ImportPatch.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/TestHost.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
 
@@ -118,6 +120,37 @@ TEST(HostMistakes, WithoutAGameWindowTheWindowsHaveNoOwner)
     host.Start();
     EXPECT_TRUE(host.messageBoxes.empty());
     PlayASession(host, nullptr);
+}
+
+namespace {
+
+std::vector<HWND> invalidated;
+
+BOOL WINAPI RecordInvalidateRect(HWND window, const RECT*, BOOL)
+{
+    invalidated.push_back(window);
+    return TRUE;
+}
+
+}
+
+// The list window repaints the game view on every selection; with no game window it must not
+// repaint the whole screen in its place.
+TEST(HostMistakes, RepaintsGoToTheGameWindowOrNowhere)
+{
+    for (bool gameWindow : {true, false}) {
+        SCOPED_TRACE(gameWindow ? "with a game window" : "without a game window");
+        TestHost host;
+        host.setup.gameWindow = gameWindow;
+        host.setup.moduleLoaded = [](HMODULE module) {
+            PatchImport(module, "user32.dll", "InvalidateRect", reinterpret_cast<void*>(RecordInvalidateRect));
+        };
+        host.Start();
+        invalidated.clear();
+        PlayASession(host, gameWindow ? host.GameWindow() : nullptr);
+        EXPECT_EQ(gameWindow, std::count(invalidated.begin(), invalidated.end(), host.GameWindow()) > 0);
+        EXPECT_EQ(0, std::count(invalidated.begin(), invalidated.end(), nullptr)) << "the whole screen repainted";
+    }
 }
 
 TEST(HostMistakes, ANullPayloadIsNotRead)

@@ -67,9 +67,12 @@ void LayOutControls(HWND window)
     SetWindowPos(GetDlgItem(window, IDC_FLY), nullptr, 10, h - 32, w - 20, 25, SWP_NOZORDER);
 }
 
+// Without a game window there is no game view; a null window would have the system repaint
+// every window on the screen.
 void RepaintGameView()
 {
-    InvalidateRect(gameWindow, nullptr, FALSE);
+    if (gameWindow)
+        InvalidateRect(gameWindow, nullptr, FALSE);
 }
 
 void ChangeMode(HWND window)
