@@ -1,11 +1,12 @@
 // The module lives for hours inside the game's process: what it takes it must give back. Its
 // heap blocks are counted through its imports of the C library's allocation functions and, from
-// outside, by walking every heap of the process; its GDI objects are counted from its create and
-// delete calls, since the system's own count answers 0 under Wine. A long run takes
+// outside, by walking every heap of the process; the first rounds of a loop bring the heaps to
+// their working size, so a loop is measured from after them. Its GDI objects are counted from
+// its create and delete calls, since the system's own count answers 0 under Wine. A long run
+// takes
 //   leak_tests.exe --confirmations=N
 // for the number of option confirmations among the thousand size changes (100 by default).
 #include "tests/support/AllocationCounter.h"
-#include "tests/support/Canvas.h"
 #include "tests/support/GdiRecorder.h"
 #include "tests/support/HeapUse.h"
 #include "tests/support/ListWindowDriver.h"
@@ -15,6 +16,7 @@
 #include "windows/Resource.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -61,13 +63,6 @@ void FillBothGrids(TestHost& host)
     }
 }
 
-// A measure of the process's heaps from outside; the first rounds of a loop bring them to their
-// working size, so a loop is measured from after its first round.
-struct HeapLevel {
-    SIZE_T bytes;
-    static HeapLevel Now() { return {HeapBytesInUse()}; }
-};
-
 }
 
 TEST_F(LeakTest, FillingBothGridsAndResettingAHundredTimesGivesEveryBlockBack)
@@ -76,7 +71,7 @@ TEST_F(LeakTest, FillingBothGridsAndResettingAHundredTimesGivesEveryBlockBack)
     size_t bytes = allocations.Bytes();
     FillBothGrids(host);
     host.SendServerLine("]cc");
-    HeapLevel heap = HeapLevel::Now();
+    SIZE_T heap = HeapBytesInUse();
 
     for (int round = 0; round < 100; ++round) {
         FillBothGrids(host);
@@ -85,12 +80,13 @@ TEST_F(LeakTest, FillingBothGridsAndResettingAHundredTimesGivesEveryBlockBack)
         ASSERT_EQ(blocks, allocations.Blocks()) << "round " << round << ": after the map reset";
     }
     EXPECT_EQ(bytes, allocations.Bytes());
-    EXPECT_EQ(heap.bytes, HeapLevel::Now().bytes) << "bytes in use in the process's heaps";
+    SIZE_T heapAfter = HeapBytesInUse();
+    EXPECT_EQ(heap, heapAfter) << "bytes in use in the process's heaps";
     EXPECT_EQ(6u, gdi.live.size());
     printf("101 fills of 80,000 records and resets: module heap %zu blocks before, %zu at most, %zu after; "
            "process heaps %lu bytes after the first round, %lu after the last\n",
-           blocks, allocations.PeakBlocks(), allocations.Blocks(), static_cast<unsigned long>(heap.bytes),
-           static_cast<unsigned long>(HeapLevel::Now().bytes));
+           blocks, allocations.PeakBlocks(), allocations.Blocks(), static_cast<unsigned long>(heap),
+           static_cast<unsigned long>(heapAfter));
 }
 
 TEST_F(LeakTest, AThousandSizeChangesAndConfirmationsKeepExactlySixObjects)
@@ -100,7 +96,8 @@ TEST_F(LeakTest, AThousandSizeChangesAndConfirmationsKeepExactlySixObjects)
     int every = confirmations > 0 ? std::max(1, rounds / confirmations) : rounds + 1;
     size_t blocks = allocations.Blocks();
     size_t bytes = allocations.Bytes();
-    HeapLevel heap = {0};
+    int warmUp = std::min(rounds / 10, 7 * every);
+    SIZE_T heap = 0;
     int confirmed = 0;
     for (int round = 0; round < rounds; ++round) {
         const int* size = sizes[round % 7];
@@ -117,19 +114,19 @@ TEST_F(LeakTest, AThousandSizeChangesAndConfirmationsKeepExactlySixObjects)
         }
         ForgetGdiCalls();
         ASSERT_EQ(6u, gdi.live.size()) << "round " << round;
-        if (round == 7 * every)
-            heap = HeapLevel::Now();
+        if (round == warmUp)
+            heap = HeapBytesInUse();
     }
     EXPECT_TRUE(gdi.strayDeletions.empty());
     EXPECT_EQ(blocks, allocations.Blocks());
     EXPECT_EQ(bytes, allocations.Bytes());
     EXPECT_TRUE(host.messageBoxes.empty());
     EXPECT_FALSE(OptionsDialogDriver(host.GameWindow()).Exists());
-    SIZE_T heapAfter = HeapLevel::Now().bytes;
-    EXPECT_LE(heapAfter, heap.bytes) << "bytes in use in the process's heaps";
+    SIZE_T heapAfter = HeapBytesInUse();
+    EXPECT_LE(heapAfter, heap) << "bytes in use in the process's heaps";
     printf("%d size changes and %d confirmations: GDI objects %zu, module heap %zu blocks before and %zu after; "
            "process heaps %lu bytes after the first rounds, %lu after the last\n",
-           rounds, confirmed, gdi.live.size(), blocks, allocations.Blocks(), static_cast<unsigned long>(heap.bytes),
+           rounds, confirmed, gdi.live.size(), blocks, allocations.Blocks(), static_cast<unsigned long>(heap),
            static_cast<unsigned long>(heapAfter));
 }
 

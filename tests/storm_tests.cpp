@@ -27,7 +27,6 @@
 #include <cstring>
 #include <map>
 #include <random>
-#include <sstream>
 
 namespace {
 
@@ -1081,13 +1080,14 @@ void RunStorm(const StormHost& kind, unsigned seed, int steps)
         EXPECT_EQ(0u, allocations.Overruns()) << "heap blocks written past their end";
         std::vector<HWND> left = ModuleWindowsLeft(host.GameWindow());
         EXPECT_TRUE(left.empty()) << "windows left after Shutdown: " << DescribeWindows(left);
+        EXPECT_TRUE(timers.Running().empty()) << "timers left after Shutdown";
     }
+    // A failure while settling or shutting down replays with the same number of steps.
     if (testing::Test::HasFailure())
         ADD_FAILURE() << "storm failed at step " << storm.step << " (" << storm.lastAction
-                      << "); replay with: storm_tests.exe --seed=" << seed << " --steps=" << storm.step + 1
-                      << " --host=" << kind.name;
+                      << "); replay with: storm_tests.exe --seed=" << seed
+                      << " --steps=" << std::min(storm.step + 1, steps) << " --host=" << kind.name;
     host.Stop();
-    EXPECT_EQ(0, TimerMessagesWithin(150)) << "timer messages after the module was unloaded";
     const StormCounts& counts = storm.counts;
     printf("storm %s seed %u: %d steps; %d compasses drawn, most rows %zu, %d targets lost, %d flight steps, "
            "%d returns to the player, %d saves of which %d failed, %d disk faults; module heap blocks: %zu (%zu bytes) "
