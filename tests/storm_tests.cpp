@@ -316,6 +316,7 @@ private:
 // What a storm got to see, for its figures and to show that its checks had work to do.
 struct StormCounts {
     int faultsInjected = 0;
+    int faultsOfKind[DISK_FAULT_KINDS] = {};
     int compassesDrawn = 0;
     int targetsLost = 0;
     int flightSteps = 0;
@@ -768,6 +769,7 @@ private:
         faultName = DiskFaultName(fault);
         faults.Inject(fault);
         ++counts.faultsInjected;
+        ++counts.faultsOfKind[fault];
         return true;
     }
 
@@ -1097,6 +1099,9 @@ void RunStorm(const StormHost& kind, unsigned seed, int steps)
            counts.returnsToPlayer, counts.saves, counts.failedSaves, counts.faultsInjected, blocksAtStart,
            bytesAtStart, allocations.PeakBlocks(), allocations.Allocations(), blocksSettled, gdiSettled,
            gdi.live.size());
+    for (int fault = 0; fault < DISK_FAULT_KINDS; ++fault)
+        if (counts.faultsOfKind[fault] > 0)
+            printf("    %d saves met %s\n", counts.faultsOfKind[fault], DiskFaultName(static_cast<DiskFault>(fault)));
 }
 
 const int SOUND_STEPS = 800;
