@@ -2,6 +2,7 @@
 // length from 0 to 200, with and without the magic. Start-up never crashes, every field then in
 // force comes from the file's own bytes or from the defaults and from nowhere else, and the
 // module goes on working with whatever values the file held.
+#include "tests/support/KnownSettings.h"
 #include "tests/support/Canvas.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/OptionsDialogDriver.h"
@@ -12,32 +13,10 @@
 
 namespace {
 
-const unsigned char DEFAULT_FILE[72] = {
-    'T',  'A',  'N',  'D',
-    0x7D, 0x00, 0x00, 0x00,  0x7D, 0x00, 0x00, 0x00,  0x5E, 0x01, 0x00, 0x00,  0x26, 0x02, 0x00, 0x00,
-    0x69, 0x00, 0x00, 0x00,  0x4B, 0x00, 0x00, 0x00,  0x64, 0x00, 0x00, 0x00,
-    0x00, 0xCB, 0x00, 0x00,  0x00, 0x4B, 0x00, 0x00,  0x00, 0xD8, 0xFF, 0x00,  0x00, 0x7D, 0x94, 0x00,
-    0xFF, 0x00, 0x00, 0x00,  0x00, 0x00, 0x00, 0x00,  0x00, 0xFF, 0x00, 0x00,  0x00, 0x00, 0x00, 0x00,
-    0x00, 0xFF, 0x00, 0x00,  0x00, 0x00, 0x00, 0x00,
-};
-const std::string DEFAULTS(reinterpret_cast<const char*>(DEFAULT_FILE), sizeof DEFAULT_FILE);
 
 // Where the fields that the list window does not touch begin: the fly delay, then the colours.
 const size_t FLY_DELAY_OFFSET = 28;
 
-// The red, green and blue edits of each colour, in file order.
-const int COLOUR_EDITS[10][3] = {
-    {IDC_COMPASS_RED, IDC_COMPASS_GREEN, IDC_COMPASS_BLUE},
-    {IDC_COMPASS_BORDER_RED, IDC_COMPASS_BORDER_GREEN, IDC_COMPASS_BORDER_BLUE},
-    {IDC_NEEDLE_RED, IDC_NEEDLE_GREEN, IDC_NEEDLE_BLUE},
-    {IDC_NEEDLE_BORDER_RED, IDC_NEEDLE_BORDER_GREEN, IDC_NEEDLE_BORDER_BLUE},
-    {IDC_DISTANCE_RED, IDC_DISTANCE_GREEN, IDC_DISTANCE_BLUE},
-    {IDC_DISTANCE_SHADOW_RED, IDC_DISTANCE_SHADOW_GREEN, IDC_DISTANCE_SHADOW_BLUE},
-    {IDC_CAMERA_COORDS_RED, IDC_CAMERA_COORDS_GREEN, IDC_CAMERA_COORDS_BLUE},
-    {IDC_CAMERA_COORDS_SHADOW_RED, IDC_CAMERA_COORDS_SHADOW_GREEN, IDC_CAMERA_COORDS_SHADOW_BLUE},
-    {IDC_TARGET_COORDS_RED, IDC_TARGET_COORDS_GREEN, IDC_TARGET_COORDS_BLUE},
-    {IDC_TARGET_COORDS_SHADOW_RED, IDC_TARGET_COORDS_SHADOW_GREEN, IDC_TARGET_COORDS_SHADOW_BLUE},
-};
 
 // Each byte of the record from the file where the file has it after a good magic; from the
 // defaults everywhere else.

@@ -1,5 +1,6 @@
 // "config.cfg" as the host and the user meet it: the defaults at the first start, what a file
 // brings back at the next start, files that are short, long or foreign, and saves that fail.
+#include "tests/support/KnownSettings.h"
 #include "tests/support/SaveBox.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleTest.h"
@@ -8,14 +9,6 @@
 
 namespace {
 
-const unsigned char DEFAULT_FILE[72] = {
-    'T',  'A',  'N',  'D',
-    0x7D, 0x00, 0x00, 0x00,  0x7D, 0x00, 0x00, 0x00,  0x5E, 0x01, 0x00, 0x00,  0x26, 0x02, 0x00, 0x00,
-    0x69, 0x00, 0x00, 0x00,  0x4B, 0x00, 0x00, 0x00,  0x64, 0x00, 0x00, 0x00,
-    0x00, 0xCB, 0x00, 0x00,  0x00, 0x4B, 0x00, 0x00,  0x00, 0xD8, 0xFF, 0x00,  0x00, 0x7D, 0x94, 0x00,
-    0xFF, 0x00, 0x00, 0x00,  0x00, 0x00, 0x00, 0x00,  0x00, 0xFF, 0x00, 0x00,  0x00, 0x00, 0x00, 0x00,
-    0x00, 0xFF, 0x00, 0x00,  0x00, 0x00, 0x00, 0x00,
-};
 
 // A window at (-300, 40)-(-20, 500), columns 150 and 60, a fly delay of 0, and colours that
 // use all four bytes.
@@ -33,7 +26,6 @@ std::string Bytes(const unsigned char* bytes, size_t size)
     return std::string(reinterpret_cast<const char*>(bytes), size);
 }
 
-const std::string DEFAULTS = Bytes(DEFAULT_FILE, sizeof DEFAULT_FILE);
 const std::string CHOSEN = Bytes(CHOSEN_FILE, sizeof CHOSEN_FILE);
 
 std::vector<std::string> OnlyTheConfigFile()

@@ -8,6 +8,7 @@
 // block and GDI object it took and leave no window or timer behind. A failing run prints its
 // seed; replay it alone, printing every step with --trace, with
 //   storm_tests.exe --seed=N --steps=M [--host=NAME] [--trace]
+#include "tests/support/KnownSettings.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/Canvas.h"
 #include "tests/support/DiskFaults.h"
@@ -118,19 +119,6 @@ typedef std::array<DWORD, FIELD_COUNT> SettingsFields;
 const SettingsFields DEFAULT_FIELDS = {125, 125, 350, 550, 105, 75, 100, 0x0000CB00, 0x00004B00, 0x00FFD800,
                                        0x00947D00, 0x000000FF, 0, 0x0000FF00, 0, 0x0000FF00, 0};
 
-// The red, green and blue edits of each colour, in file order.
-const int COLOUR_EDITS[10][3] = {
-    {IDC_COMPASS_RED, IDC_COMPASS_GREEN, IDC_COMPASS_BLUE},
-    {IDC_COMPASS_BORDER_RED, IDC_COMPASS_BORDER_GREEN, IDC_COMPASS_BORDER_BLUE},
-    {IDC_NEEDLE_RED, IDC_NEEDLE_GREEN, IDC_NEEDLE_BLUE},
-    {IDC_NEEDLE_BORDER_RED, IDC_NEEDLE_BORDER_GREEN, IDC_NEEDLE_BORDER_BLUE},
-    {IDC_DISTANCE_RED, IDC_DISTANCE_GREEN, IDC_DISTANCE_BLUE},
-    {IDC_DISTANCE_SHADOW_RED, IDC_DISTANCE_SHADOW_GREEN, IDC_DISTANCE_SHADOW_BLUE},
-    {IDC_CAMERA_COORDS_RED, IDC_CAMERA_COORDS_GREEN, IDC_CAMERA_COORDS_BLUE},
-    {IDC_CAMERA_COORDS_SHADOW_RED, IDC_CAMERA_COORDS_SHADOW_GREEN, IDC_CAMERA_COORDS_SHADOW_BLUE},
-    {IDC_TARGET_COORDS_RED, IDC_TARGET_COORDS_GREEN, IDC_TARGET_COORDS_BLUE},
-    {IDC_TARGET_COORDS_SHADOW_RED, IDC_TARGET_COORDS_SHADOW_GREEN, IDC_TARGET_COORDS_SHADOW_BLUE},
-};
 
 std::string FileBytes(const SettingsFields& fields)
 {
