@@ -1,6 +1,6 @@
 #include "tests/support/Canvas.h"
-#include <initguid.h>
-#include <wincodec.h>
+#include "standin/host/PngWriter.h"
+#include <objbase.h>
 
 Canvas::Canvas(int width, int height, COLORREF background) : width(width), height(height)
 {
@@ -63,32 +63,8 @@ bool Canvas::SavePng(const std::string& path) const
         return false;
     GdiFlush();
     bool initialised = SUCCEEDED(CoInitialize(nullptr));
-    IWICImagingFactory* factory = nullptr;
-    IWICStream* stream = nullptr;
-    IWICBitmapEncoder* encoder = nullptr;
-    IWICBitmapFrameEncode* frame = nullptr;
-    std::wstring widePath(path.begin(), path.end());
-    WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGR;
-    bool saved = SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                            IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))) &&
-                 SUCCEEDED(factory->CreateStream(&stream)) &&
-                 SUCCEEDED(stream->InitializeFromFilename(widePath.c_str(), GENERIC_WRITE)) &&
-                 SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
-                 SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
-                 SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) && SUCCEEDED(frame->Initialize(nullptr)) &&
-                 SUCCEEDED(frame->SetSize(width, height)) && SUCCEEDED(frame->SetPixelFormat(&format)) &&
-                 IsEqualGUID(format, GUID_WICPixelFormat32bppBGR) &&
-                 SUCCEEDED(frame->WritePixels(height, width * 4, width * height * 4,
-                                              reinterpret_cast<BYTE*>(bits))) &&
-                 SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
-    if (frame)
-        frame->Release();
-    if (encoder)
-        encoder->Release();
-    if (stream)
-        stream->Release();
-    if (factory)
-        factory->Release();
+    std::string problem;
+    bool saved = WritePng(path, reinterpret_cast<const unsigned char*>(bits), width, height, problem);
     if (initialised)
         CoUninitialize();
     return saved;
