@@ -1,28 +1,11 @@
 #include "tests/support/ListWindowDriver.h"
+#include "tests/support/ThreadWindows.h"
 #include "windows/Resource.h"
 #include "navigation/CameraFly.h"
 #include <commctrl.h>
 #include <ostream>
 
 namespace {
-
-struct Search {
-    HWND owner;
-    HWND found;
-};
-
-BOOL CALLBACK FindOwnedList(HWND candidate, LPARAM context)
-{
-    Search* search = reinterpret_cast<Search*>(context);
-    char caption[64] = "";
-    GetWindowTextA(candidate, caption, sizeof caption);
-    if (GetWindow(candidate, GW_OWNER) == search->owner && std::string(caption) == "Tandrel" &&
-        GetDlgItem(candidate, IDC_LIST)) {
-        search->found = candidate;
-        return FALSE;
-    }
-    return TRUE;
-}
 
 std::string ItemText(HWND list, int row, int column)
 {
@@ -47,9 +30,11 @@ void SetRowState(HWND list, int row, UINT state)
 
 ListWindowDriver::ListWindowDriver(HWND gameWindow)
 {
-    Search search = {gameWindow, nullptr};
-    EnumThreadWindows(GetCurrentThreadId(), FindOwnedList, reinterpret_cast<LPARAM>(&search));
-    window = search.found;
+    std::vector<HWND> found = ThreadWindowsWhere([gameWindow](HWND candidate) {
+        return GetWindow(candidate, GW_OWNER) == gameWindow && WindowCaption(candidate) == "Tandrel" &&
+               GetDlgItem(candidate, IDC_LIST);
+    });
+    window = found.empty() ? nullptr : found.front();
 }
 
 bool ListWindowDriver::Exists() const

@@ -1,31 +1,13 @@
 #include "tests/support/ModuleRemains.h"
-
-namespace {
-
-struct Search {
-    HWND gameWindow;
-    std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectModuleWindow(HWND candidate, LPARAM context)
-{
-    Search* search = reinterpret_cast<Search*>(context);
-    char caption[64] = "";
-    GetWindowTextA(candidate, caption, sizeof caption);
-    std::string title(caption);
-    HWND owner = GetWindow(candidate, GW_OWNER);
-    if ((search->gameWindow && owner == search->gameWindow) || title == "Tandrel" || title == "Tandrel Options")
-        search->found.push_back(candidate);
-    return TRUE;
-}
-
-}
+#include "tests/support/ThreadWindows.h"
 
 std::vector<HWND> ModuleWindowsLeft(HWND gameWindow)
 {
-    Search search = {gameWindow, {}};
-    EnumThreadWindows(GetCurrentThreadId(), CollectModuleWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return ThreadWindowsWhere([gameWindow](HWND candidate) {
+        std::string title = WindowCaption(candidate);
+        HWND owner = GetWindow(candidate, GW_OWNER);
+        return (gameWindow && owner == gameWindow) || title == "Tandrel" || title == "Tandrel Options";
+    });
 }
 
 std::string DescribeWindows(const std::vector<HWND>& windows)

@@ -1,30 +1,16 @@
 #include "tests/support/OptionsDialogDriver.h"
+#include "tests/support/ThreadWindows.h"
 #include <vector>
 
 namespace {
 
 const char OPTIONS_CAPTION[] = "Tandrel Options";
 
-struct Search {
-    HWND owner;
-    std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectOwnedOptions(HWND candidate, LPARAM context)
-{
-    Search* search = reinterpret_cast<Search*>(context);
-    char caption[64] = "";
-    GetWindowTextA(candidate, caption, sizeof caption);
-    if (GetWindow(candidate, GW_OWNER) == search->owner && std::string(caption) == OPTIONS_CAPTION)
-        search->found.push_back(candidate);
-    return TRUE;
-}
-
 std::vector<HWND> OpenOptions(HWND gameWindow)
 {
-    Search search = {gameWindow, {}};
-    EnumThreadWindows(GetCurrentThreadId(), CollectOwnedOptions, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return ThreadWindowsWhere([gameWindow](HWND candidate) {
+        return GetWindow(candidate, GW_OWNER) == gameWindow && WindowCaption(candidate) == OPTIONS_CAPTION;
+    });
 }
 
 }
