@@ -1,5 +1,7 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/ImportPatch.h"
+#include <gtest/gtest.h>
+#include <malloc.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -43,8 +45,11 @@ void* CountedCalloc(size_t count, size_t size)
 void* CountedRealloc(void* old, size_t size)
 {
     AllocationCounter* counter = AllocationCounter::active;
-    if (!counter || (old && !counter->Tracks(old)))
+    if (!counter || (old && !counter->Tracks(old))) {
+        if (counter && old && !counter->Freed(old))
+            return nullptr;
         return realRealloc(old, size);
+    }
     if (old && size == 0) {
         counter->Freed(old);
         return realRealloc(old, 0);
@@ -62,9 +67,16 @@ void* CountedRealloc(void* old, size_t size)
 
 void CountedFree(void* block)
 {
-    if (block && AllocationCounter::active)
-        AllocationCounter::active->Freed(block);
+    if (block && AllocationCounter::active && !AllocationCounter::active->Freed(block))
+        return;
     realFree(block);
+}
+
+// A block the module's runtime took before the counter was installed is still a block of the
+// C library's heap; an address that is none was never handed out.
+bool IsHeapBlock(void* block)
+{
+    return HeapValidate(reinterpret_cast<HANDLE>(_get_heap_handle()), 0, block) != FALSE;
 }
 
 template <typename Function>
@@ -79,7 +91,7 @@ void Redirect(HMODULE module, const char* name, Function replacement, Function& 
 
 // Room for both grids full from the start, so that the counter's own table does not grow on
 // the heaps that a test walks.
-AllocationCounter::AllocationCounter()
+AllocationCounter::AllocationCounter() : freed(1 << 16)
 {
     live.reserve(1 << 17);
     active = this;
@@ -100,6 +112,12 @@ void AllocationCounter::Install(HMODULE module)
     Redirect(module, "free", CountedFree, realFree);
 }
 
+void*& AllocationCounter::FreedSlot(void* block)
+{
+    uintptr_t address = reinterpret_cast<uintptr_t>(block);
+    return freed[(address >> 3 ^ address >> 19) & (freed.size() - 1)];
+}
+
 size_t AllocationCounter::SizeOf(void* block) const
 {
     auto found = live.find(block);
@@ -110,16 +128,30 @@ void AllocationCounter::Allocated(void* block, size_t size)
 {
     std::memset(static_cast<unsigned char*>(block) + size, GUARD_BYTE, GUARD_SIZE);
     live[block] = size;
+    void*& slot = FreedSlot(block);
+    if (slot == block)
+        slot = nullptr;
     bytes += size;
     ++allocations;
     peakBlocks = std::max(peakBlocks, live.size());
 }
 
-void AllocationCounter::Freed(void* block)
+bool AllocationCounter::Freed(void* block)
 {
     auto found = live.find(block);
-    if (found == live.end())
-        return;
+    if (found == live.end()) {
+        if (FreedSlot(block) == block) {
+            ++doubleFrees;
+            ADD_FAILURE() << "the module freed the heap block at " << block << " a second time";
+            return false;
+        }
+        if (!IsHeapBlock(block)) {
+            ++strayFrees;
+            ADD_FAILURE() << "the module freed " << block << ", which it never got from the heap";
+            return false;
+        }
+        return true;
+    }
     const unsigned char* guard = static_cast<const unsigned char*>(block) + found->second;
     for (size_t i = 0; i < GUARD_SIZE; ++i)
         if (guard[i] != GUARD_BYTE) {
@@ -128,4 +160,6 @@ void AllocationCounter::Freed(void* block)
         }
     bytes -= found->second;
     live.erase(found);
+    FreedSlot(block) = block;
+    return true;
 }

@@ -10,6 +10,10 @@ TestHost* TestHost::current;
 namespace {
 
 const char GAME_WINDOW_CLASS[] = "TandrelTestGameWindow";
+const UINT WM_HOST_ACTION = WM_APP + 0x100;
+// Longer than any modal loop of a test may take; a box nobody answers fails the test instead
+// of hanging it.
+const DWORD UNANSWERED_BOX_LIMIT_MS = 20000;
 
 typedef void(__stdcall* ActivateFunction)(unsigned);
 typedef void (*PlainFunction)();
@@ -70,24 +74,38 @@ void LoadSteering(const char* path)
 
 void __stdcall RecordClientText(const char* text, void* context)
 {
-    static_cast<TestHost*>(context)->clientTexts.push_back(text);
+    TestHost* host = static_cast<TestHost*>(context);
+    host->clientTexts.push_back(text);
+    host->RunHook(host->duringClientText, host->clientTexts.back());
 }
 
 void __stdcall RecordActiveCall(HINSTANCE module, unsigned flag, void* context)
 {
-    static_cast<TestHost*>(context)->activeCalls.push_back({module, flag});
+    TestHost* host = static_cast<TestHost*>(context);
+    host->activeCalls.push_back({module, flag});
+    host->RunHook(host->duringSetActive, flag);
 }
 
 int WINAPI RecordMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
 {
-    if (TestHost::current)
-        TestHost::current->messageBoxes.push_back({owner, text ? text : "", caption ? caption : "", style});
+    TestHost* host = TestHost::current;
+    if (!host)
+        return IDOK;
+    host->messageBoxes.push_back({owner, text ? text : "", caption ? caption : "", style});
+    MessageBoxCall box = host->messageBoxes.back();
+    host->RunHook(host->duringMessageBox, box);
+    if (host->modalMessageBoxes)
+        host->RunModalLoop();
     return IDOK;
 }
 
 LRESULT CALLBACK GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     TestHost* host = TestHost::current;
+    if (message == WM_HOST_ACTION && host) {
+        host->RunPostedAction();
+        return 0;
+    }
     if (message == WM_PAINT && host && host->paintForwarding && host->Running()) {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window, &paint);
@@ -317,6 +335,45 @@ void TestHost::Resize(int width, int height)
 void TestHost::Paint(HDC dc)
 {
     MessagePump(HM_PAINT, dc);
+}
+
+void TestHost::PostHostAction(std::function<void()> action)
+{
+    postedActions.push_back(std::move(action));
+    PostMessageA(gameWindow, WM_HOST_ACTION, 0, 0);
+}
+
+void TestHost::RunPostedAction()
+{
+    if (postedActions.empty())
+        return;
+    std::function<void()> action = std::move(postedActions.front());
+    postedActions.pop_front();
+    action();
+}
+
+void TestHost::AnswerMessageBox()
+{
+    ++boxAnswers;
+}
+
+void TestHost::RunModalLoop()
+{
+    DWORD start = GetTickCount();
+    while (boxAnswers == 0) {
+        MSG message;
+        if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (GetTickCount() - start > UNANSWERED_BOX_LIMIT_MS) {
+                ADD_FAILURE() << "a message box of the module was never answered";
+                return;
+            }
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    --boxAnswers;
 }
 
 void TestHost::PumpMessages()

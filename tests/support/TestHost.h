@@ -3,6 +3,7 @@
 // sends back (client texts, HostSetActive calls, message boxes).
 #pragma once
 #include <windows.h>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -76,6 +77,33 @@ public:
     std::vector<MessageBoxCall> messageBoxes;
     bool paintForwarding = false;   // WM_PAINT of the game window raised as HM_PAINT
 
+    // A host may answer any call out with calls of its own before it returns. Each hook runs
+    // inside the call, after the call is recorded, and may send events or call any export.
+    // While a hook runs no hook runs again: a call out from inside one is only recorded.
+    std::function<void(const std::string& text)> duringClientText;
+    std::function<void(unsigned flag)> duringSetActive;
+    std::function<void(const MessageBoxCall& box)> duringMessageBox;
+    // Message boxes run a modal loop as the system's do, dispatching the thread's messages (the
+    // host's posted actions, timers, the module's own posted messages) until the host answers.
+    bool modalMessageBoxes = false;
+    // Runs the action when the host's loop next takes messages, also inside a modal loop.
+    void PostHostAction(std::function<void()> action);
+    // Ends the innermost modal message box, as a click on its OK button does.
+    void AnswerMessageBox();
+
+    // Runs a hook unless one is running already.
+    template <typename Hook, typename... Arguments>
+    void RunHook(const Hook& hook, const Arguments&... arguments)
+    {
+        if (!hook || inHook)
+            return;
+        inHook = true;
+        hook(arguments...);
+        inHook = false;
+    }
+    void RunModalLoop();
+    void RunPostedAction();
+
     static TestHost* current;
 
 private:
@@ -83,6 +111,9 @@ private:
     void PrepareSupportLibrary();
     void Encode(unsigned value, unsigned char* at);
 
+    bool inHook = false;
+    int boxAnswers = 0;
+    std::deque<std::function<void()>> postedActions;
     HMODULE module = nullptr;
     void* messagePump = nullptr;
     bool shutDown = false;
