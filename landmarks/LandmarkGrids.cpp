@@ -44,6 +44,53 @@ void FreeRecords(Record* (&grid)[GRID_SLOTS])
     }
 }
 
+// A record leaves its slot and its row before anything calls out to the host, so whatever the
+// host reports from inside that call finds the tile free and the record out of reach. The
+// target is dropped first, so the list view's notification for the deleted row finds no target
+// left to clear. True when the record was the target.
+template <typename Record>
+bool DetachRecord(Record* (&grid)[GRID_SLOTS], int slot, LandmarkKind kind)
+{
+    Record* record = grid[slot];
+    bool wasTarget = &record->head == target;
+    if (wasTarget)
+        target = nullptr;
+    grid[slot] = nullptr;
+    SyncRowRemoved(&record->head, kind);
+    return wasTarget;
+}
+
+// What is left of a removal once the record is out of reach: the host hears of a lost target,
+// and the record is freed last.
+template <typename Record>
+void FinishRemoval(Record* record, bool wasTarget)
+{
+    if (wasTarget)
+        DropLostTarget();
+    delete record;
+}
+
+// A tile reported again holds the new record before the old one's loss is told: a report
+// from inside that call is later news and replaces the new record in turn.
+template <typename Record>
+void StoreRecord(Record* (&grid)[GRID_SLOTS], int slot, Record* record, LandmarkKind kind)
+{
+    Record* replaced = grid[slot];
+    bool wasTarget = replaced && DetachRecord(grid, slot, kind);
+    grid[slot] = record;
+    SyncRowAdded(&record->head, kind);
+    if (replaced)
+        FinishRemoval(replaced, wasTarget);
+}
+
+template <typename Record>
+void RemoveRecord(Record* (&grid)[GRID_SLOTS], int slot, LandmarkKind kind)
+{
+    Record* record = grid[slot];
+    bool wasTarget = DetachRecord(grid, slot, kind);
+    FinishRemoval(record, wasTarget);
+}
+
 }
 
 void AddDream(const char* name, unsigned short x, unsigned short y)
@@ -57,23 +104,14 @@ void AddDream(const char* name, unsigned short x, unsigned short y)
     CopyDreamName(record->name, name);
     record->head.x = static_cast<short>(x);
     record->head.y = static_cast<short>(y);
-    if (dreamGrid[slot])
-        RemoveDream(x, y);
-    dreamGrid[slot] = record;
-    SyncRowAdded(&record->head, DREAMS);
+    StoreRecord(dreamGrid, slot, record, DREAMS);
 }
 
 void RemoveDream(unsigned short x, unsigned short y)
 {
     int slot = GridSlot(x, y);
-    if (slot < 0 || !dreamGrid[slot])
-        return;
-    DreamRecord* record = dreamGrid[slot];
-    if (&record->head == target)
-        DropLostTarget();
-    SyncRowRemoved(&record->head, DREAMS);
-    delete record;
-    dreamGrid[slot] = nullptr;
+    if (slot >= 0 && dreamGrid[slot])
+        RemoveRecord(dreamGrid, slot, DREAMS);
 }
 
 void ClearDreams()
@@ -93,23 +131,14 @@ void AddDeltaObject(unsigned id, unsigned short x, unsigned short y)
     record->id = id;
     record->head.x = static_cast<short>(x);
     record->head.y = static_cast<short>(y);
-    if (objectGrid[slot])
-        RemoveDeltaObject(x, y);
-    objectGrid[slot] = record;
-    SyncRowAdded(&record->head, DELTA_OBJECTS);
+    StoreRecord(objectGrid, slot, record, DELTA_OBJECTS);
 }
 
 void RemoveDeltaObject(unsigned short x, unsigned short y)
 {
     int slot = GridSlot(x, y);
-    if (slot < 0 || !objectGrid[slot])
-        return;
-    DeltaObject* record = objectGrid[slot];
-    if (&record->head == target)
-        DropLostTarget();
-    SyncRowRemoved(&record->head, DELTA_OBJECTS);
-    delete record;
-    objectGrid[slot] = nullptr;
+    if (slot >= 0 && objectGrid[slot])
+        RemoveRecord(objectGrid, slot, DELTA_OBJECTS);
 }
 
 void ClearDeltaObjects()

@@ -1,4 +1,5 @@
 #include "landmarks/ListRows.h"
+#include "windows/ListRedraw.h"
 #include "windows/ListWindow.h"
 #include "windows/Resource.h"
 #include <commctrl.h>
@@ -83,7 +84,7 @@ void SyncRowAdded(const Landmark* record, LandmarkKind kind)
     if (!ListShows(kind))
         return;
     HWND list = GetDlgItem(listWindow, IDC_LIST);
-    HoldListRedrawUntilIdle();
+    HoldListRedrawUntilIdle(listWindow);
     InsertLandmarkRow(list, record, kind, SortedRowFor(list, record));
 }
 
@@ -92,7 +93,7 @@ void SyncRowRemoved(const Landmark* record, LandmarkKind kind)
     if (!ListShows(kind))
         return;
     HWND list = GetDlgItem(listWindow, IDC_LIST);
-    HoldListRedrawUntilIdle();
+    HoldListRedrawUntilIdle(listWindow);
     LVFINDINFOA find = {};
     find.flags = LVFI_PARAM;
     find.lParam = reinterpret_cast<LPARAM>(record);

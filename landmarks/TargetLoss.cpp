@@ -5,11 +5,8 @@
 #include "windows/ListWindow.h"
 #include "windows/Resource.h"
 
-// The target is dropped before its row is deleted, so the list view's notification for that
-// row finds no target left to clear.
 void DropLostTarget()
 {
-    target = nullptr;
     if (IsWindow(listWindow))
         EnableWindow(GetDlgItem(listWindow, IDC_FLY), FALSE);
     if (flying)

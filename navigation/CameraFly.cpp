@@ -45,8 +45,9 @@ void FlyStep()
     if (goal.x == cameraPos.x && goal.y == cameraPos.y)
         return;
     TilePos next = NextFlyTile(cameraPos, goal);
-    SendEqualsLine();
-    SendCameraMove(next);
+    FlightState sentFor = CurrentFlightState();
+    if (!SendEqualsLine(sentFor) || !SendCameraMove(next, sentFor))
+        return;
     cameraPos = next;
     UpdateBearing();
 }
@@ -58,7 +59,8 @@ void FlyStop()
     SetFlyButtonText("Fly");
     flying = false;
     KillTimer(listWindow, FLY_TIMER_ID);
-    SendCameraMove(playerPos);
+    if (!SendCameraMove(playerPos, CurrentFlightState()))
+        return;
     cameraPos = playerPos;
     UpdateBearing();
 }

@@ -1,5 +1,28 @@
 #include "navigation/CameraLines.h"
+#include "navigation/CameraFly.h"
 #include "host/HostInterface.h"
+
+namespace {
+
+bool SameTile(TilePos a, TilePos b)
+{
+    return a.x == b.x && a.y == b.y;
+}
+
+bool SendLine(const char* line, const FlightState& sentFor)
+{
+    HostSendToClient(line);
+    FlightState now = CurrentFlightState();
+    return now.flying == sentFor.flying && SameTile(now.camera, sentFor.camera) &&
+           SameTile(now.player, sentFor.player);
+}
+
+}
+
+FlightState CurrentFlightState()
+{
+    return {flying, cameraPos, playerPos};
+}
 
 EncodedCoordinate EncodeCoordinate(int value)
 {
@@ -23,16 +46,14 @@ void BuildPositionLine(TilePos tile, char line[POSITION_LINE_SIZE])
     line[7] = '\0';
 }
 
-void SendCameraMove(TilePos tile)
+bool SendCameraMove(TilePos tile, const FlightState& sentFor)
 {
     char positionLine[POSITION_LINE_SIZE];
     BuildPositionLine(tile, positionLine);
-    HostSendToClient("\n~\n");
-    HostSendToClient(positionLine);
-    SendEqualsLine();
+    return SendLine("\n~\n", sentFor) && SendLine(positionLine, sentFor) && SendEqualsLine(sentFor);
 }
 
-void SendEqualsLine()
+bool SendEqualsLine(const FlightState& sentFor)
 {
-    HostSendToClient("\n=\n");
+    return SendLine("\n=\n", sentFor);
 }
