@@ -33,6 +33,10 @@ void BindToHost()
 {
     CallHostFill("FillQuorInfo", &hostInfo);
     CallHostFill("FillQuorExports", &hostExports);
+}
+
+void WarnAboutOldHost()
+{
     if (HostVersion() < OLDEST_SUPPORTED_HOST_VERSION)
         MessageBoxA(gameWindow, "Warning: Tandrel is intended for proxy versions 1313 and above only.",
                     "Careful.", MB_OK | MB_ICONEXCLAMATION);

@@ -35,8 +35,10 @@ inline HWND& gameWindow = hostInfo.gameWindow;
 
 const unsigned OLDEST_SUPPORTED_HOST_VERSION = 1313;
 
-// Fills hostInfo and hostExports through the support library and warns about an old host.
+// Fills hostInfo and hostExports through the support library.
 void BindToHost();
+// Shows the warning when the host is older than the oldest supported version.
+void WarnAboutOldHost();
 
 void HostSetActive(HINSTANCE module, unsigned flag);
 // False when the host cannot tell the folder; the buffer then holds an empty string.

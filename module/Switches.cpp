@@ -11,6 +11,8 @@ bool compassActive;
 
 void __stdcall Activate(unsigned on)
 {
+    if (shuttingDown)
+        return;
     if (on & 0xFF) {
         compassActive = true;
         if (IsWindow(listWindow)) {
@@ -23,14 +25,20 @@ void __stdcall Activate(unsigned on)
     } else {
         compassActive = false;
         if (IsWindow(listWindow)) {
-            DestroyWindow(listWindow);
-            listWindow = nullptr;
+            // The host hears of the close from inside DestroyWindow and may open a new window
+            // there; only the window destroyed here is forgotten.
+            HWND closing = listWindow;
+            DestroyWindow(closing);
+            if (listWindow == closing)
+                listWindow = nullptr;
         }
     }
 }
 
 void Beckon()
 {
+    if (shuttingDown)
+        return;
     if (IsWindow(optionsWindow)) {
         DestroyWindow(optionsWindow);
         optionsWindow = nullptr;

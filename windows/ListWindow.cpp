@@ -2,6 +2,7 @@
 // sets the target from the selected row, and carries the Fly button and the fly timer.
 #include "windows/ListWindow.h"
 #include "windows/ListOrder.h"
+#include "windows/ListRedraw.h"
 #include "windows/Resource.h"
 #include "host/HostInterface.h"
 #include "landmarks/ListRows.h"
@@ -18,11 +19,6 @@ namespace {
 
 const LONG MIN_TRACK_WIDTH = 150;
 const LONG MIN_TRACK_HEIGHT = 230;
-// Posted when redraw is held back; it arrives once the host's loop takes messages again,
-// before any paint.
-const UINT WM_RESUME_LIST_REDRAW = WM_APP + 1;
-
-bool listRedrawHeld;
 
 void InsertColumn(HWND list, int index, int width, const char* text)
 {
@@ -139,27 +135,23 @@ void OnFlyTimer(HWND window)
         KillTimer(window, FLY_TIMER_ID);
 }
 
-void ResumeListRedraw(HWND window)
-{
-    if (!listRedrawHeld)
-        return;
-    listRedrawHeld = false;
-    HWND list = GetDlgItem(window, IDC_LIST);
-    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list, nullptr, TRUE);
-}
-
+// A dialog whose creation failed (its list view refused, the system out of handles) is
+// destroyed before its initialisation ran: it never was the list window, so the settings keep
+// their widths and the host, which never saw the module switch on, is told nothing.
 void TearDown(HWND window)
 {
+    if (window != listWindow)
+        return;
     listWindow = nullptr;
-    listRedrawHeld = false;
     HWND list = GetDlgItem(window, IDC_LIST);
     settings.nameColumnWidth = static_cast<LONG>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0));
     settings.coordsColumnWidth = static_cast<LONG>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0));
     target = nullptr;
     if (flying)
         FlyStop();
-    HostSetActive(moduleInstance, 0);
+    // The host may have switched the module on again from inside the flight's last lines.
+    if (!listWindow)
+        HostSetActive(moduleInstance, 0);
 }
 
 }
@@ -199,7 +191,7 @@ INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         }
         break;
     case WM_RESUME_LIST_REDRAW:
-        ResumeListRedraw(window);
+        ResumeListRedraw();
         break;
     case WM_GETMINMAXINFO:
         reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize.x = MIN_TRACK_WIDTH;
@@ -209,22 +201,12 @@ INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return FALSE;
 }
 
-void HoldListRedrawUntilIdle()
-{
-    if (listRedrawHeld)
-        return;
-    listRedrawHeld = true;
-    SendMessageA(GetDlgItem(listWindow, IDC_LIST), WM_SETREDRAW, FALSE, 0);
-    PostMessageA(listWindow, WM_RESUME_LIST_REDRAW, 0, 0);
-}
-
-// Redraw is held back during the fill: a visible list view would repaint on every row.
 void RefillList()
 {
     if (!IsWindow(listWindow))
         return;
     HWND list = GetDlgItem(listWindow, IDC_LIST);
-    HoldListRedrawUntilIdle();
+    HoldListRedrawUntilIdle(listWindow);
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
     LandmarkKind kind = listMode == DREAMS ? DREAMS : DELTA_OBJECTS;
     // Rows are appended, not put first: the sort decides their order either way, and

@@ -16,6 +16,9 @@ HWND optionsWindow;
 
 namespace {
 
+// The box of a failed save runs the host's loop, where the user may click OK once more.
+bool confirming;
+
 // Read as text and parsed here rather than with GetDlgItemInt, which on some systems refuses
 // numbers above 2^31 - 1 and takes a minus sign: every 32-bit unsigned number must be taken,
 // and anything else reads 0.
@@ -51,6 +54,9 @@ void TakeFields(HWND dialog)
 
 void Confirm(HWND dialog)
 {
+    if (confirming)
+        return;
+    confirming = true;
     TakeFields(dialog);
     Scales scales = GameWindowScales();
     RebuildPens(scales.x, scales.y);
@@ -59,7 +65,10 @@ void Confirm(HWND dialog)
         SetTimer(listWindow, FLY_TIMER_ID, settings.flyDelay, nullptr);
     }
     SaveSettings();
-    DestroyWindow(dialog);
+    confirming = false;
+    // Inside the box the dialog may have been closed, and Beckon may have opened another.
+    if (optionsWindow == dialog)
+        DestroyWindow(dialog);
 }
 
 }
