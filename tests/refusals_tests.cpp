@@ -1,0 +1,108 @@
+// What the module does when the system refuses it something the host's process usually has to
+// spare: the list view of its list window, or room in the thread's message queue.
+#include "tests/support/ImportPatch.h"
+#include "tests/support/ListWindowDriver.h"
+#include "tests/support/ModuleTest.h"
+#include <commctrl.h>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Refuses the creation of every list view on this thread, as a process would whose common
+// controls were never registered or which is out of window handles.
+class ListViewRefusal {
+public:
+    ListViewRefusal() { hook = SetWindowsHookExA(WH_CBT, Refuse, nullptr, GetCurrentThreadId()); }
+    ~ListViewRefusal() { Lift(); }
+    void Lift()
+    {
+        if (hook)
+            UnhookWindowsHookEx(hook);
+        hook = nullptr;
+    }
+
+private:
+    static LRESULT CALLBACK Refuse(int code, WPARAM wParam, LPARAM lParam)
+    {
+        char name[64] = {};
+        if (code == HCBT_CREATEWND && GetClassNameA(reinterpret_cast<HWND>(wParam), name, sizeof name) &&
+            std::strcmp(name, WC_LISTVIEWA) == 0)
+            return 1;
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    HHOOK hook = nullptr;
+};
+
+// The column widths as "config.cfg" holds them.
+std::vector<int> SavedColumnWidths(const std::string& bytes)
+{
+    std::vector<int> widths;
+    for (size_t offset = 20; offset < 28 && offset + 4 <= bytes.size(); offset += 4) {
+        int width;
+        std::memcpy(&width, bytes.data() + offset, 4);
+        widths.push_back(width);
+    }
+    return widths;
+}
+
+BOOL WINAPI RefusePost(HWND, UINT, WPARAM, LPARAM)
+{
+    SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+    return FALSE;
+}
+
+WNDPROC listViewProc;
+std::vector<WPARAM> redrawSwitches;
+
+LRESULT CALLBACK RecordRedrawSwitches(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SETREDRAW)
+        redrawSwitches.push_back(wParam);
+    return CallWindowProcA(listViewProc, window, message, wParam, lParam);
+}
+
+}
+
+typedef ModuleTest RefusalTest;
+
+// A list window that could not be built never was the list window: the settings keep their
+// column widths, the host hears nothing, and switching on again opens the window.
+TEST_F(RefusalTest, AListWindowThatCannotBeBuiltChangesNothingAndCanBeOpenedLater)
+{
+    ListViewRefusal refusal;
+    host.Activate(true);
+    EXPECT_FALSE(ListWindowDriver(host.GameWindow()).Exists());
+    EXPECT_TRUE(host.activeCalls.empty()) << "the host was told the module switched off";
+    refusal.Lift();
+
+    host.Activate(false);
+    host.Activate(true);
+    ListWindowDriver list(host.GameWindow());
+    ASSERT_TRUE(list.Exists());
+    EXPECT_EQ(105, list.ColumnWidth(0));
+    EXPECT_EQ(75, list.ColumnWidth(1));
+    host.Shutdown();
+    EXPECT_EQ((std::vector<int>{105, 75}), SavedColumnWidths(ReadFileBytes(host.ConfigPath())));
+}
+
+// When the message that resumes the list's redraw cannot be posted, the list redraws at once
+// instead of staying frozen until it is closed.
+TEST_F(RefusalTest, AListWhoseResumeCannotBePostedIsNotLeftFrozen)
+{
+    host.Activate(true);
+    ListWindowDriver list(host.GameWindow());
+    ASSERT_TRUE(list.Exists());
+    ASSERT_TRUE(PatchImport(host.Module(), "user32.dll", "PostMessageA", reinterpret_cast<void*>(RefusePost)));
+    redrawSwitches.clear();
+    listViewProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(list.List(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordRedrawSwitches)));
+    for (int i = 0; i < 5; ++i)
+        host.SendDream(("Dream " + std::to_string(i)).c_str(), i, 0);
+    host.PumpMessages();
+    ASSERT_FALSE(redrawSwitches.empty()) << "the burst held no redraw";
+    EXPECT_EQ(TRUE, redrawSwitches.back()) << "the list view's redraw was left off";
+    EXPECT_EQ(5, list.RowCount());
+    SetWindowLongPtrA(list.List(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listViewProc));
+}
