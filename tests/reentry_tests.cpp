@@ -199,6 +199,48 @@ TEST_F(ReentryTest, SwitchesInsideShutdownsFailedSaveBoxOpenNothing)
     EXPECT_EQ(0u, allocations.Blocks()) << "heap blocks left after Shutdown";
 }
 
+// The host may answer HostSetActive by switching the module on again at once: whichever way
+// the window closed, exactly the new window is left open, and the module's own switch closes it.
+TEST_F(ReentryTest, TheHostSwitchesTheModuleOnAgainFromInsideHostSetActive)
+{
+    const struct {
+        const char* name;
+        std::function<void(TestHost&)> close;
+    } closings[] = {
+        {"Activate(false)", [](TestHost& host) { host.Activate(false); }},
+        {"the close box", [](TestHost& host) { ListWindowDriver(host.GameWindow()).Close(); }},
+    };
+    for (const auto& closing : closings) {
+        SCOPED_TRACE(closing.name);
+        host.Activate(true);
+        HWND first = List().Window();
+        host.duringSetActive = [&](unsigned) {
+            host.duringSetActive = nullptr;
+            host.Activate(true);
+        };
+        closing.close(host);
+        EXPECT_FALSE(IsWindow(first));
+        ASSERT_EQ(1u, ModuleWindowsLeft(host.GameWindow()).size()) << "list windows open";
+        EXPECT_TRUE(List().Exists());
+        host.Activate(false);
+        EXPECT_TRUE(ModuleWindowsLeft(host.GameWindow()).empty()) << "the new window outlived Activate(false)";
+    }
+}
+
+// At Shutdown the host learns from inside the list window's destruction that the module is
+// off; switching it on there opens nothing that outlives Shutdown.
+TEST_F(ReentryTest, SwitchingOnInsideShutdownsHostSetActiveOpensNothing)
+{
+    host.Activate(true);
+    host.duringSetActive = [&](unsigned) {
+        host.Activate(true);
+        host.Beckon();
+    };
+    host.Shutdown();
+    std::vector<HWND> left = ModuleWindowsLeft(host.GameWindow());
+    EXPECT_TRUE(left.empty()) << "windows left after Shutdown: " << DescribeWindows(left);
+}
+
 // The warning about an old host is shown once the module has started: what the host
 // dispatches inside the box reaches a module with its grids, settings and pens in place.
 TEST(ReentryAtStartTest, EventsInsideTheOldHostWarningReachAStartedModule)
