@@ -2,7 +2,6 @@
 // removals, the range and name rules, the map reset, and payloads the host gets wrong.
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleTest.h"
-#include "module/HostEvents.h"
 #include <cstring>
 
 namespace {
