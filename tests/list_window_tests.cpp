@@ -313,6 +313,23 @@ TEST_F(ListWindowTest, AfterABurstOfReportsTheListIsShownOnceTheHostsLoopRuns)
     EXPECT_EQ("Dream 0", texts.front());
 }
 
+namespace {
+
+// The list window's place and column widths as "config.cfg" holds them: left, top, right,
+// bottom, then the two widths.
+void ExpectSavedPlaceAndColumns(const TestHost& host, const std::vector<int>& expected)
+{
+    std::string bytes = ReadFileBytes(host.ConfigPath());
+    ASSERT_EQ(72u, bytes.size());
+    for (size_t field = 0; field < expected.size(); ++field) {
+        int value;
+        memcpy(&value, bytes.data() + 4 + 4 * field, 4);
+        EXPECT_EQ(expected[field], value) << "field at offset " << 4 + 4 * field;
+    }
+}
+
+}
+
 TEST_F(ListWindowTest, ThePlaceAndColumnsLeftAtClosingReachTheFileAtShutdown)
 {
     ListWindowDriver list = Open();
@@ -323,12 +340,17 @@ TEST_F(ListWindowTest, ThePlaceAndColumnsLeftAtClosingReachTheFileAtShutdown)
     EXPECT_FALSE(FileExists(host.ConfigPath())) << "closing the window alone writes nothing";
 
     host.Shutdown();
-    std::string bytes = ReadFileBytes(host.ConfigPath());
-    ASSERT_EQ(72u, bytes.size());
-    const int expected[] = {-300, 20, -60, 330, 123, 45};
-    for (int field = 0; field < 6; ++field) {
-        int value;
-        memcpy(&value, bytes.data() + 4 + 4 * field, 4);
-        EXPECT_EQ(expected[field], value) << "field at offset " << 4 + 4 * field;
-    }
+    ExpectSavedPlaceAndColumns(host, {-300, 20, -60, 330, 123, 45});
+}
+
+TEST_F(ListWindowTest, ThePlaceAndColumnsOfAWindowLeftOpenReachTheFileAtShutdown)
+{
+    ListWindowDriver list = Open();
+    SetWindowPos(list.Window(), nullptr, 70, 80, 250, 320, SWP_NOZORDER);
+    SendMessageA(list.List(), LVM_SETCOLUMNWIDTH, 0, 131);
+    SendMessageA(list.List(), LVM_SETCOLUMNWIDTH, 1, 52);
+
+    host.Shutdown();
+    EXPECT_FALSE(list.Exists());
+    ExpectSavedPlaceAndColumns(host, {70, 80, 320, 400, 131, 52});
 }
