@@ -354,3 +354,53 @@ TEST_F(ListWindowTest, ThePlaceAndColumnsOfAWindowLeftOpenReachTheFileAtShutdown
     EXPECT_FALSE(list.Exists());
     ExpectSavedPlaceAndColumns(host, {70, 80, 320, 400, 131, 52});
 }
+
+namespace {
+
+struct LeftState {
+    const char* what;
+    int show;
+};
+
+const LeftState MAXIMIZED_OR_MINIMIZED[] = {{"maximized", SW_MAXIMIZE}, {"minimized", SW_MINIMIZE}};
+
+RECT PlaceOf(HWND window)
+{
+    RECT place;
+    GetWindowRect(window, &place);
+    return place;
+}
+
+std::string Describe(const RECT& place)
+{
+    return std::to_string(place.left) + "," + std::to_string(place.top) + " " + std::to_string(place.right) + "," +
+           std::to_string(place.bottom);
+}
+
+}
+
+// A window closed while maximized or minimized comes back, and is saved, at the place it had
+// before, not at the screen-filling or iconic rectangle.
+TEST_F(ListWindowTest, AWindowClosedMaximizedOrMinimizedKeepsItsRestoredPlace)
+{
+    for (const LeftState& state : MAXIMIZED_OR_MINIMIZED) {
+        SCOPED_TRACE(state.what);
+        host.Restart();
+        ListWindowDriver list = Open();
+        SetWindowPos(list.Window(), nullptr, 60, 70, 250, 330, SWP_NOZORDER);
+        const RECT restored = {60, 70, 310, 400};
+        ShowWindow(list.Window(), state.show);
+        host.PumpMessages();
+        ASSERT_TRUE(state.show == SW_MAXIMIZE ? IsZoomed(list.Window()) : IsIconic(list.Window()));
+        list.Close();
+
+        ListWindowDriver reopened = Open();
+        EXPECT_FALSE(IsZoomed(reopened.Window()) || IsIconic(reopened.Window()));
+        EXPECT_EQ(Describe(restored), Describe(PlaceOf(reopened.Window()))) << "reopened";
+
+        ShowWindow(reopened.Window(), state.show);
+        host.PumpMessages();
+        host.Shutdown();
+        ExpectSavedPlaceAndColumns(host, {restored.left, restored.top, restored.right, restored.bottom});
+    }
+}
