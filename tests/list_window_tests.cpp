@@ -404,3 +404,26 @@ TEST_F(ListWindowTest, AWindowClosedMaximizedOrMinimizedKeepsItsRestoredPlace)
         ExpectSavedPlaceAndColumns(host, {restored.left, restored.top, restored.right, restored.bottom});
     }
 }
+
+// The host switches the module on only while it is off; if it asks again while the window is
+// hidden or minimized, the one window is shown where it was.
+TEST_F(ListWindowTest, ASecondActivateShowsTheHiddenOrMinimizedWindow)
+{
+    const LeftState states[] = {{"hidden", SW_HIDE}, {"minimized", SW_MINIMIZE}};
+    for (const LeftState& state : states) {
+        SCOPED_TRACE(state.what);
+        host.Restart();
+        ListWindowDriver list = Open();
+        SetWindowPos(list.Window(), nullptr, 90, 100, 240, 320, SWP_NOZORDER);
+        ShowWindow(list.Window(), state.show);
+        host.PumpMessages();
+        ASSERT_FALSE(IsWindowVisible(list.Window()) && !IsIconic(list.Window()));
+
+        host.Activate(true);
+        ListWindowDriver again(host.GameWindow());
+        EXPECT_EQ(list.Window(), again.Window()) << "no second list window";
+        EXPECT_TRUE(IsWindowVisible(list.Window()));
+        EXPECT_FALSE(IsIconic(list.Window()));
+        EXPECT_EQ("90,100 330,420", Describe(PlaceOf(list.Window())));
+    }
+}
