@@ -315,6 +315,158 @@ TEST_F(ListWindowTest, AfterABurstOfReportsTheListIsShownOnceTheHostsLoopRuns)
 
 namespace {
 
+// Watches the list view control itself, through a subclass: when its redraw is switched off
+// and on again, when its rows change, and when it paints. Only changes of the redraw state are
+// noted, and a run of row changes or paints is one entry.
+//
+// Switching redraw back on is taken as the documentation of WM_SETREDRAW describes it: by
+// itself it repaints nothing. The system's list view invalidates itself there too, so that is
+// undone; a paint that follows can only come from the module asking for it.
+class ListViewWatch {
+public:
+    explicit ListViewWatch(HWND list) : list(list)
+    {
+        watching = this;
+        original = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Watch)));
+    }
+    ~ListViewWatch()
+    {
+        if (IsWindow(list))
+            SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        watching = nullptr;
+    }
+
+    std::vector<std::string> seen;
+
+private:
+    void Note(const char* what)
+    {
+        if (seen.empty() || seen.back() != what)
+            seen.push_back(what);
+    }
+
+    static LRESULT CALLBACK Watch(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        ListViewWatch* watch = watching;
+        switch (message) {
+        case WM_SETREDRAW:
+            if (!wParam != !watch->redraw) {
+                watch->redraw = wParam != 0;
+                watch->Note(wParam ? "redraw on" : "redraw off");
+            }
+            if (wParam) {
+                LRESULT result = CallWindowProcA(watch->original, window, message, wParam, lParam);
+                ValidateRect(window, nullptr);
+                return result;
+            }
+            break;
+        case WM_PAINT:
+            watch->Note("painted");
+            break;
+        case LVM_INSERTITEMA:
+        case LVM_SETITEMA:
+        case LVM_DELETEITEM:
+        case LVM_DELETEALLITEMS:
+        case LVM_SORTITEMS:
+            watch->Note("rows changed");
+            break;
+        }
+        return CallWindowProcA(watch->original, window, message, wParam, lParam);
+    }
+
+    static ListViewWatch* watching;
+    HWND list;
+    WNDPROC original = nullptr;
+    bool redraw = true;
+};
+
+ListViewWatch* ListViewWatch::watching;
+
+const std::vector<std::string> HELD = {"redraw off", "rows changed"};
+const std::vector<std::string> HELD_AND_RESUMED = {"redraw off", "rows changed", "redraw on", "painted"};
+
+// Changes to the rows that come in a burst, all before the host's loop runs again.
+struct Burst {
+    const char* what;
+    void (*arrange)(TestHost& host, ListWindowDriver& list);
+    void (*burst)(TestHost& host, ListWindowDriver& list);
+};
+
+const Burst BURSTS[] = {
+    {"dreams reported and removed", [](TestHost&, ListWindowDriver&) {},
+     [](TestHost& host, ListWindowDriver&) {
+         for (int x = 0; x < 60; ++x)
+             host.SendDream(("Dream " + std::to_string(59 - x)).c_str(), x, 3);
+         host.SendDreamRemove(0, 3);
+     }},
+    {"delta objects reported and removed", [](TestHost&, ListWindowDriver& list) { list.ChooseMode(1); },
+     [](TestHost& host, ListWindowDriver&) {
+         for (int x = 0; x < 60; ++x)
+             host.SendDeltaObject(1000 - x, x, 5);
+         host.SendDeltaObject(0, 0, 5);
+     }},
+    {"the map reset", [](TestHost& host, ListWindowDriver&) {
+         for (int x = 0; x < 20; ++x)
+             host.SendDream("Old", x, 7);
+     },
+     [](TestHost& host, ListWindowDriver&) { host.SendServerLine("]cc"); }},
+    {"the other mode chosen", [](TestHost& host, ListWindowDriver&) { host.SendDeltaObject(9, 1, 1); },
+     [](TestHost&, ListWindowDriver& list) { list.ChooseMode(1); }},
+};
+
+}
+
+TEST_F(ListWindowTest, ABurstHoldsTheListsRedrawUntilTheHostsLoopRunsThenRepaintsIt)
+{
+    for (const Burst& burst : BURSTS) {
+        SCOPED_TRACE(burst.what);
+        host.Restart();
+        ListWindowDriver list = Open();
+        burst.arrange(host, list);
+        host.PumpMessages();
+
+        ListViewWatch watch(list.List());
+        burst.burst(host, list);
+        EXPECT_EQ(HELD, watch.seen) << "while the burst lasts";
+        host.PumpMessages();
+        EXPECT_EQ(HELD_AND_RESUMED, watch.seen) << "once the loop has run";
+    }
+}
+
+// A hold still pending when the window goes must not carry over to the next window.
+TEST_F(ListWindowTest, AHoldPendingWhenTheWindowClosesDoesNotReachTheNextWindow)
+{
+    struct Closing {
+        const char* what;
+        void (*close)(TestHost& host, ListWindowDriver& list);
+    };
+    const Closing closings[] = {
+        {"switched off by the host", [](TestHost& host, ListWindowDriver&) { host.Activate(false); }},
+        {"closed with its close box", [](TestHost&, ListWindowDriver& list) { list.Close(); }},
+    };
+    for (const Closing& closing : closings) {
+        SCOPED_TRACE(closing.what);
+        host.Restart();
+        ListWindowDriver list = Open();
+        for (int x = 0; x < 30; ++x)
+            host.SendDream("First window", x, 1);
+        closing.close(host, list);
+        ASSERT_FALSE(list.Exists());
+
+        ListWindowDriver reopened = Open();
+        ListViewWatch watch(reopened.List());
+        for (int x = 0; x < 30; ++x)
+            host.SendDream("Second window", x, 2);
+        EXPECT_EQ(HELD, watch.seen) << "while the burst lasts";
+        host.PumpMessages();
+        EXPECT_EQ(HELD_AND_RESUMED, watch.seen) << "once the loop has run";
+        EXPECT_EQ(60, reopened.RowCount());
+    }
+}
+
+namespace {
+
 // The list window's place and column widths as "config.cfg" holds them: left, top, right,
 // bottom, then the two widths.
 void ExpectSavedPlaceAndColumns(const TestHost& host, const std::vector<int>& expected)
