@@ -2,6 +2,7 @@
 // device context, and the module's GDI calls recorded through its imports.
 #include "tests/support/Canvas.h"
 #include "tests/support/GdiRecorder.h"
+#include "tests/support/ImportPatch.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleTest.h"
 #include <cstdio>
@@ -541,6 +542,81 @@ TEST_F(CompassTest, MakesItsFontsBoldInTheArialFaceTheSystemReports)
         SelectObject(dc, previous);
         DeleteObject(reference);
         DeleteDC(dc);
+    }
+}
+
+namespace {
+
+// The device contexts the module takes from windows and gives back, through its imports.
+struct WindowDc {
+    HWND window;
+    HDC dc;
+    bool operator==(const WindowDc& other) const { return window == other.window && dc == other.dc; }
+};
+
+std::ostream& operator<<(std::ostream& out, const WindowDc& taken)
+{
+    return out << "{window " << taken.window << ", dc " << taken.dc << "}";
+}
+
+std::vector<WindowDc> dcsTaken;
+std::vector<WindowDc> dcsReleased;
+
+HDC WINAPI RecordGetDC(HWND window)
+{
+    HDC dc = GetDC(window);
+    dcsTaken.push_back({window, dc});
+    return dc;
+}
+
+HDC WINAPI RecordGetWindowDC(HWND window)
+{
+    HDC dc = GetWindowDC(window);
+    dcsTaken.push_back({window, dc});
+    return dc;
+}
+
+HDC WINAPI RecordGetDCEx(HWND window, HRGN region, DWORD flags)
+{
+    HDC dc = GetDCEx(window, region, flags);
+    dcsTaken.push_back({window, dc});
+    return dc;
+}
+
+int WINAPI RecordReleaseDC(HWND window, HDC dc)
+{
+    dcsReleased.push_back({window, dc});
+    return ReleaseDC(window, dc);
+}
+
+}
+
+// The font lookup at start-up borrows the game window's device context (the screen's when the
+// host has no game window); it must hand it back before OnLoad returns, or the context is lost
+// to the game's process.
+TEST(CompassFontLookup, GivesBackTheDeviceContextItTakesAtStartUp)
+{
+    for (bool gameWindow : {true, false}) {
+        SCOPED_TRACE(gameWindow ? "with a game window" : "without a game window");
+        dcsTaken.clear();
+        dcsReleased.clear();
+        TestHost host;
+        host.setup.gameWindow = gameWindow;
+        host.setup.moduleLoaded = [](HMODULE module) {
+            PatchImport(module, "user32.dll", "GetDC", reinterpret_cast<void*>(RecordGetDC));
+            PatchImport(module, "user32.dll", "GetWindowDC", reinterpret_cast<void*>(RecordGetWindowDC));
+            PatchImport(module, "user32.dll", "GetDCEx", reinterpret_cast<void*>(RecordGetDCEx));
+            PatchImport(module, "user32.dll", "ReleaseDC", reinterpret_cast<void*>(RecordReleaseDC));
+        };
+        host.Start();
+        ASSERT_EQ(1u, dcsTaken.size()) << "one context for the font lookup";
+        EXPECT_EQ(gameWindow ? host.GameWindow() : nullptr, dcsTaken[0].window);
+        EXPECT_NE(nullptr, dcsTaken[0].dc);
+        EXPECT_EQ(dcsTaken, dcsReleased) << "given back once, to the window it came from";
+
+        host.Resize(800, 600);
+        host.Shutdown();
+        EXPECT_EQ(dcsTaken, dcsReleased) << "no context taken or given back later";
     }
 }
 
