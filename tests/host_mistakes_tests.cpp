@@ -5,6 +5,7 @@
 #include "tests/support/KnownSettings.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/OptionsDialogDriver.h"
+#include "tests/support/SaveBox.h"
 #include "tests/support/TestHost.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -144,13 +145,7 @@ TEST(HostMistakes, WithoutTheModuleFolderNoSettingsAreReadAndEverySaveShowsTheBo
     EXPECT_EQ(1u, host.messageBoxes.size()) << "the options dialog's save";
     host.Shutdown();
 
-    ASSERT_EQ(2u, host.messageBoxes.size()) << "and the save at shut-down";
-    for (const MessageBoxCall& box : host.messageBoxes) {
-        EXPECT_EQ(host.GameWindow(), box.owner);
-        EXPECT_EQ("Couldn't write config file.", box.text);
-        EXPECT_EQ("Oops!", box.caption);
-        EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONERROR), box.style);
-    }
+    ExpectTheSaveBoxes(host, 2);
     EXPECT_EQ(file, ReadFileBytes(host.ConfigPath()));
     EXPECT_EQ(std::vector<std::string>({"config.cfg"}), FilesIn(host.Folder()));
 }
