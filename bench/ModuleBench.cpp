@@ -5,8 +5,8 @@
 #include "tests/support/Canvas.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/TestHost.h"
-#include "module/HostEvents.h"
 #include "standin/library/StandIn.h"
+#include "standin/library/StandInEvents.h"
 #include <commctrl.h>
 #include <cstdio>
 #include <cstdlib>

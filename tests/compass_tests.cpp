@@ -2,6 +2,7 @@
 // device context, and the module's GDI calls recorded through its imports.
 #include "tests/support/Canvas.h"
 #include "tests/support/GdiRecorder.h"
+#include "tests/support/ImportPatch.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleTest.h"
 #include <cstdio>
@@ -216,6 +217,12 @@ TEST_F(CompassTest, ScalesItsLayoutPensAndFontsWithTheGameWindow)
          {{508, 122}, {512, 118}, {232, 273}, {235, 271}, {232, 300}, {235, 297}}},
         {200, 150, {112, 21, 143, 52}, {125, 34, 131, 40}, 0, 1, 0, {5, 15}, {2, 6},
          {{127, 30}, {128, 29}, {58, 68}, {58, 67}, {58, 75}, {58, 74}}},
+        // Wider and taller than 4:3, so that each length shows which scale it follows:
+        // 1.5 and 0.75000006, then 0.75 and 1.5000001.
+        {960, 360, {540, 52, 690, 127}, {600, 82, 630, 97}, 4, 7, 3, {27, 37}, {13, 15},
+         {{610, 73}, {615, 71}, {279, 164}, {282, 162}, {279, 180}, {282, 178}}},
+        {480, 720, {270, 105, 345, 255}, {300, 165, 315, 195}, 2, 3, 1, {13, 75}, {6, 30},
+         {{305, 147}, {307, 142}, {139, 328}, {141, 325}, {139, 360}, {141, 357}}},
     };
     host.SendPosition(56, 78);
     PickTarget("Well", 56, 78);
@@ -535,6 +542,81 @@ TEST_F(CompassTest, MakesItsFontsBoldInTheArialFaceTheSystemReports)
         SelectObject(dc, previous);
         DeleteObject(reference);
         DeleteDC(dc);
+    }
+}
+
+namespace {
+
+// The device contexts the module takes from windows and gives back, through its imports.
+struct WindowDc {
+    HWND window;
+    HDC dc;
+    bool operator==(const WindowDc& other) const { return window == other.window && dc == other.dc; }
+};
+
+std::ostream& operator<<(std::ostream& out, const WindowDc& taken)
+{
+    return out << "{window " << taken.window << ", dc " << taken.dc << "}";
+}
+
+std::vector<WindowDc> dcsTaken;
+std::vector<WindowDc> dcsReleased;
+
+HDC WINAPI RecordGetDC(HWND window)
+{
+    HDC dc = GetDC(window);
+    dcsTaken.push_back({window, dc});
+    return dc;
+}
+
+HDC WINAPI RecordGetWindowDC(HWND window)
+{
+    HDC dc = GetWindowDC(window);
+    dcsTaken.push_back({window, dc});
+    return dc;
+}
+
+HDC WINAPI RecordGetDCEx(HWND window, HRGN region, DWORD flags)
+{
+    HDC dc = GetDCEx(window, region, flags);
+    dcsTaken.push_back({window, dc});
+    return dc;
+}
+
+int WINAPI RecordReleaseDC(HWND window, HDC dc)
+{
+    dcsReleased.push_back({window, dc});
+    return ReleaseDC(window, dc);
+}
+
+}
+
+// The font lookup at start-up borrows the game window's device context (the screen's when the
+// host has no game window); it must hand it back before OnLoad returns, or the context is lost
+// to the game's process.
+TEST(CompassFontLookup, GivesBackTheDeviceContextItTakesAtStartUp)
+{
+    for (bool gameWindow : {true, false}) {
+        SCOPED_TRACE(gameWindow ? "with a game window" : "without a game window");
+        dcsTaken.clear();
+        dcsReleased.clear();
+        TestHost host;
+        host.setup.gameWindow = gameWindow;
+        host.setup.moduleLoaded = [](HMODULE module) {
+            PatchImport(module, "user32.dll", "GetDC", reinterpret_cast<void*>(RecordGetDC));
+            PatchImport(module, "user32.dll", "GetWindowDC", reinterpret_cast<void*>(RecordGetWindowDC));
+            PatchImport(module, "user32.dll", "GetDCEx", reinterpret_cast<void*>(RecordGetDCEx));
+            PatchImport(module, "user32.dll", "ReleaseDC", reinterpret_cast<void*>(RecordReleaseDC));
+        };
+        host.Start();
+        ASSERT_EQ(1u, dcsTaken.size()) << "one context for the font lookup";
+        EXPECT_EQ(gameWindow ? host.GameWindow() : nullptr, dcsTaken[0].window);
+        EXPECT_NE(nullptr, dcsTaken[0].dc);
+        EXPECT_EQ(dcsTaken, dcsReleased) << "given back once, to the window it came from";
+
+        host.Resize(800, 600);
+        host.Shutdown();
+        EXPECT_EQ(dcsTaken, dcsReleased) << "no context taken or given back later";
     }
 }
 

@@ -2,7 +2,10 @@
 // empty slots in the table, no game window. The module must never call through what is
 // missing, and go on working with what is there.
 #include "tests/support/ImportPatch.h"
+#include "tests/support/KnownSettings.h"
 #include "tests/support/ListWindowDriver.h"
+#include "tests/support/OptionsDialogDriver.h"
+#include "tests/support/SaveBox.h"
 #include "tests/support/TestHost.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -97,6 +100,54 @@ TEST(HostMistakes, EachEmptySlotIsSkipped)
             EXPECT_TRUE(host.clientTexts.empty());
         }
     }
+}
+
+namespace {
+
+// Makes a folder the process's current directory for as long as it lives.
+class CurrentDirectory {
+public:
+    explicit CurrentDirectory(const std::string& folder)
+    {
+        GetCurrentDirectoryA(MAX_PATH, previous);
+        SetCurrentDirectoryA(folder.c_str());
+    }
+    ~CurrentDirectory() { SetCurrentDirectoryA(previous); }
+
+private:
+    char previous[MAX_PATH];
+};
+
+}
+
+// A host that cannot tell the module its folder: the settings are neither read nor written,
+// and each save says so. The host's folder is the current directory, so a module that fell
+// back on the bare file name would find "config.cfg" there.
+TEST(HostMistakes, WithoutTheModuleFolderNoSettingsAreReadAndEverySaveShowsTheBox)
+{
+    TestHost host;
+    std::string file = DEFAULTS;
+    file[20] = static_cast<char>(150);
+    WriteFileBytes(host.ConfigPath(), file);
+    CurrentDirectory inTheFolder(host.Folder());
+    host.setup.emptySlots = {4};
+    host.Start();
+    EXPECT_TRUE(host.messageBoxes.empty()) << "loading stays silent";
+
+    host.Activate(true);
+    EXPECT_EQ(105, ListWindowDriver(host.GameWindow()).ColumnWidth(0)) << "the default width, not the file's";
+    host.Activate(false);
+    host.Beckon();
+    OptionsDialogDriver options(host.GameWindow());
+    ASSERT_TRUE(options.Exists());
+    options.ClickOk();
+    host.PumpMessages();
+    EXPECT_EQ(1u, host.messageBoxes.size()) << "the options dialog's save";
+    host.Shutdown();
+
+    ExpectTheSaveBoxes(host, 2);
+    EXPECT_EQ(file, ReadFileBytes(host.ConfigPath()));
+    EXPECT_EQ(std::vector<std::string>({"config.cfg"}), FilesIn(host.Folder()));
 }
 
 TEST(HostMistakes, WithoutADecoderTheListStaysEmpty)

@@ -1,8 +1,8 @@
 // The landmarks the server reports, as the list window shows them: adds, replacements,
 // removals, the range and name rules, the map reset, and payloads the host gets wrong.
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleTest.h"
-#include "module/HostEvents.h"
 #include <cstring>
 
 namespace {
@@ -71,8 +71,14 @@ TEST_F(LandmarkTest, OnlyTheLow16BitsOfADecodedCoordinateCount)
     EXPECT_EQ(std::vector<ListRow>({{"Wrapped", "7, 8"}}), list.Rows());
 }
 
+// The record keeps 49 characters and the NUL in 50 bytes: the guard bytes behind each heap
+// block show a copy that runs past them, even where the row's text is cut to 49 anyway.
 TEST_F(LandmarkTest, NamesAreCutTo49CharactersAndNeverReadPastTheNameArea)
 {
+    AllocationCounter allocations;
+    host.Stop();
+    host.setup.moduleLoaded = [&](HMODULE module) { allocations.Install(module); };
+    host.Start();
     ListWindowDriver list = OpenList();
     host.SendDream(std::string(49, 'a').c_str(), 1, 1);
     host.SendDream(std::string(50, 'b').c_str(), 2, 2);
@@ -85,6 +91,11 @@ TEST_F(LandmarkTest, NamesAreCutTo49CharactersAndNeverReadPastTheNameArea)
                                      {std::string(49, 'c'), "3, 3"},
                                      {std::string(49, 'd'), "4, 4"}};
     EXPECT_EQ(expected, list.Rows());
+
+    host.Stop();
+    EXPECT_LE(4u, allocations.Allocations()) << "the records were counted";
+    EXPECT_EQ(0u, allocations.Blocks());
+    EXPECT_EQ(0u, allocations.Overruns()) << "records written past their end";
 }
 
 TEST_F(LandmarkTest, AReportOnAnOccupiedTileReplacesItsRecord)

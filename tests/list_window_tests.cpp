@@ -313,6 +313,175 @@ TEST_F(ListWindowTest, AfterABurstOfReportsTheListIsShownOnceTheHostsLoopRuns)
     EXPECT_EQ("Dream 0", texts.front());
 }
 
+namespace {
+
+// Watches the list view control itself, through a subclass: when its redraw is switched off
+// and on again, when its rows change, and when it paints. Only changes of the redraw state are
+// noted, and a run of row changes or paints is one entry.
+//
+// Switching redraw back on is taken as the documentation of WM_SETREDRAW describes it: by
+// itself it repaints nothing. The system's list view invalidates itself there too, so that is
+// undone; a paint that follows can only come from the module asking for it.
+class ListViewWatch {
+public:
+    explicit ListViewWatch(HWND list) : list(list)
+    {
+        watching = this;
+        original = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Watch)));
+    }
+    ~ListViewWatch()
+    {
+        if (IsWindow(list))
+            SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        watching = nullptr;
+    }
+
+    std::vector<std::string> seen;
+
+private:
+    void Note(const char* what)
+    {
+        if (seen.empty() || seen.back() != what)
+            seen.push_back(what);
+    }
+
+    static LRESULT CALLBACK Watch(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        ListViewWatch* watch = watching;
+        switch (message) {
+        case WM_SETREDRAW:
+            if (!wParam != !watch->redraw) {
+                watch->redraw = wParam != 0;
+                watch->Note(wParam ? "redraw on" : "redraw off");
+            }
+            if (wParam) {
+                LRESULT result = CallWindowProcA(watch->original, window, message, wParam, lParam);
+                ValidateRect(window, nullptr);
+                return result;
+            }
+            break;
+        case WM_PAINT:
+            watch->Note("painted");
+            break;
+        case LVM_INSERTITEMA:
+        case LVM_SETITEMA:
+        case LVM_DELETEITEM:
+        case LVM_DELETEALLITEMS:
+        case LVM_SORTITEMS:
+            watch->Note("rows changed");
+            break;
+        }
+        return CallWindowProcA(watch->original, window, message, wParam, lParam);
+    }
+
+    static ListViewWatch* watching;
+    HWND list;
+    WNDPROC original = nullptr;
+    bool redraw = true;
+};
+
+ListViewWatch* ListViewWatch::watching;
+
+const std::vector<std::string> HELD = {"redraw off", "rows changed"};
+const std::vector<std::string> HELD_AND_RESUMED = {"redraw off", "rows changed", "redraw on", "painted"};
+
+// Changes to the rows that come in a burst, all before the host's loop runs again.
+struct Burst {
+    const char* what;
+    void (*arrange)(TestHost& host, ListWindowDriver& list);
+    void (*burst)(TestHost& host, ListWindowDriver& list);
+};
+
+const Burst BURSTS[] = {
+    {"dreams reported and removed", [](TestHost&, ListWindowDriver&) {},
+     [](TestHost& host, ListWindowDriver&) {
+         for (int x = 0; x < 60; ++x)
+             host.SendDream(("Dream " + std::to_string(59 - x)).c_str(), x, 3);
+         host.SendDreamRemove(0, 3);
+     }},
+    {"delta objects reported and removed", [](TestHost&, ListWindowDriver& list) { list.ChooseMode(1); },
+     [](TestHost& host, ListWindowDriver&) {
+         for (int x = 0; x < 60; ++x)
+             host.SendDeltaObject(1000 - x, x, 5);
+         host.SendDeltaObject(0, 0, 5);
+     }},
+    {"the map reset", [](TestHost& host, ListWindowDriver&) {
+         for (int x = 0; x < 20; ++x)
+             host.SendDream("Old", x, 7);
+     },
+     [](TestHost& host, ListWindowDriver&) { host.SendServerLine("]cc"); }},
+    {"the other mode chosen", [](TestHost& host, ListWindowDriver&) { host.SendDeltaObject(9, 1, 1); },
+     [](TestHost&, ListWindowDriver& list) { list.ChooseMode(1); }},
+};
+
+}
+
+TEST_F(ListWindowTest, ABurstHoldsTheListsRedrawUntilTheHostsLoopRunsThenRepaintsIt)
+{
+    for (const Burst& burst : BURSTS) {
+        SCOPED_TRACE(burst.what);
+        host.Restart();
+        ListWindowDriver list = Open();
+        burst.arrange(host, list);
+        host.PumpMessages();
+
+        ListViewWatch watch(list.List());
+        burst.burst(host, list);
+        EXPECT_EQ(HELD, watch.seen) << "while the burst lasts";
+        host.PumpMessages();
+        EXPECT_EQ(HELD_AND_RESUMED, watch.seen) << "once the loop has run";
+    }
+}
+
+// A hold still pending when the window goes must not carry over to the next window.
+TEST_F(ListWindowTest, AHoldPendingWhenTheWindowClosesDoesNotReachTheNextWindow)
+{
+    struct Closing {
+        const char* what;
+        void (*close)(TestHost& host, ListWindowDriver& list);
+    };
+    const Closing closings[] = {
+        {"switched off by the host", [](TestHost& host, ListWindowDriver&) { host.Activate(false); }},
+        {"closed with its close box", [](TestHost&, ListWindowDriver& list) { list.Close(); }},
+    };
+    for (const Closing& closing : closings) {
+        SCOPED_TRACE(closing.what);
+        host.Restart();
+        ListWindowDriver list = Open();
+        for (int x = 0; x < 30; ++x)
+            host.SendDream("First window", x, 1);
+        closing.close(host, list);
+        ASSERT_FALSE(list.Exists());
+
+        ListWindowDriver reopened = Open();
+        ListViewWatch watch(reopened.List());
+        for (int x = 0; x < 30; ++x)
+            host.SendDream("Second window", x, 2);
+        EXPECT_EQ(HELD, watch.seen) << "while the burst lasts";
+        host.PumpMessages();
+        EXPECT_EQ(HELD_AND_RESUMED, watch.seen) << "once the loop has run";
+        EXPECT_EQ(60, reopened.RowCount());
+    }
+}
+
+namespace {
+
+// The list window's place and column widths as "config.cfg" holds them: left, top, right,
+// bottom, then the two widths.
+void ExpectSavedPlaceAndColumns(const TestHost& host, const std::vector<int>& expected)
+{
+    std::string bytes = ReadFileBytes(host.ConfigPath());
+    ASSERT_EQ(72u, bytes.size());
+    for (size_t field = 0; field < expected.size(); ++field) {
+        int value;
+        memcpy(&value, bytes.data() + 4 + 4 * field, 4);
+        EXPECT_EQ(expected[field], value) << "field at offset " << 4 + 4 * field;
+    }
+}
+
+}
+
 TEST_F(ListWindowTest, ThePlaceAndColumnsLeftAtClosingReachTheFileAtShutdown)
 {
     ListWindowDriver list = Open();
@@ -323,12 +492,90 @@ TEST_F(ListWindowTest, ThePlaceAndColumnsLeftAtClosingReachTheFileAtShutdown)
     EXPECT_FALSE(FileExists(host.ConfigPath())) << "closing the window alone writes nothing";
 
     host.Shutdown();
-    std::string bytes = ReadFileBytes(host.ConfigPath());
-    ASSERT_EQ(72u, bytes.size());
-    const int expected[] = {-300, 20, -60, 330, 123, 45};
-    for (int field = 0; field < 6; ++field) {
-        int value;
-        memcpy(&value, bytes.data() + 4 + 4 * field, 4);
-        EXPECT_EQ(expected[field], value) << "field at offset " << 4 + 4 * field;
+    ExpectSavedPlaceAndColumns(host, {-300, 20, -60, 330, 123, 45});
+}
+
+TEST_F(ListWindowTest, ThePlaceAndColumnsOfAWindowLeftOpenReachTheFileAtShutdown)
+{
+    ListWindowDriver list = Open();
+    SetWindowPos(list.Window(), nullptr, 70, 80, 250, 320, SWP_NOZORDER);
+    SendMessageA(list.List(), LVM_SETCOLUMNWIDTH, 0, 131);
+    SendMessageA(list.List(), LVM_SETCOLUMNWIDTH, 1, 52);
+
+    host.Shutdown();
+    EXPECT_FALSE(list.Exists());
+    ExpectSavedPlaceAndColumns(host, {70, 80, 320, 400, 131, 52});
+}
+
+namespace {
+
+struct LeftState {
+    const char* what;
+    int show;
+};
+
+const LeftState MAXIMIZED_OR_MINIMIZED[] = {{"maximized", SW_MAXIMIZE}, {"minimized", SW_MINIMIZE}};
+
+RECT PlaceOf(HWND window)
+{
+    RECT place;
+    GetWindowRect(window, &place);
+    return place;
+}
+
+std::string Describe(const RECT& place)
+{
+    return std::to_string(place.left) + "," + std::to_string(place.top) + " " + std::to_string(place.right) + "," +
+           std::to_string(place.bottom);
+}
+
+}
+
+// A window closed while maximized or minimized comes back, and is saved, at the place it had
+// before, not at the screen-filling or iconic rectangle.
+TEST_F(ListWindowTest, AWindowClosedMaximizedOrMinimizedKeepsItsRestoredPlace)
+{
+    for (const LeftState& state : MAXIMIZED_OR_MINIMIZED) {
+        SCOPED_TRACE(state.what);
+        host.Restart();
+        ListWindowDriver list = Open();
+        SetWindowPos(list.Window(), nullptr, 60, 70, 250, 330, SWP_NOZORDER);
+        const RECT restored = {60, 70, 310, 400};
+        ShowWindow(list.Window(), state.show);
+        host.PumpMessages();
+        ASSERT_TRUE(state.show == SW_MAXIMIZE ? IsZoomed(list.Window()) : IsIconic(list.Window()));
+        list.Close();
+
+        ListWindowDriver reopened = Open();
+        EXPECT_FALSE(IsZoomed(reopened.Window()) || IsIconic(reopened.Window()));
+        EXPECT_EQ(Describe(restored), Describe(PlaceOf(reopened.Window()))) << "reopened";
+
+        ShowWindow(reopened.Window(), state.show);
+        host.PumpMessages();
+        host.Shutdown();
+        ExpectSavedPlaceAndColumns(host, {restored.left, restored.top, restored.right, restored.bottom});
+    }
+}
+
+// The host switches the module on only while it is off; if it asks again while the window is
+// hidden or minimized, the one window is shown where it was.
+TEST_F(ListWindowTest, ASecondActivateShowsTheHiddenOrMinimizedWindow)
+{
+    const LeftState states[] = {{"hidden", SW_HIDE}, {"minimized", SW_MINIMIZE}};
+    for (const LeftState& state : states) {
+        SCOPED_TRACE(state.what);
+        host.Restart();
+        ListWindowDriver list = Open();
+        SetWindowPos(list.Window(), nullptr, 90, 100, 240, 320, SWP_NOZORDER);
+        ShowWindow(list.Window(), state.show);
+        host.PumpMessages();
+        ASSERT_FALSE(IsWindowVisible(list.Window()) && !IsIconic(list.Window()));
+
+        host.Activate(true);
+        ListWindowDriver again(host.GameWindow());
+        EXPECT_EQ(list.Window(), again.Window()) << "no second list window";
+        EXPECT_TRUE(IsWindowVisible(list.Window()));
+        EXPECT_FALSE(IsIconic(list.Window()));
+        EXPECT_EQ("90,100 330,420", Describe(PlaceOf(list.Window())));
     }
 }

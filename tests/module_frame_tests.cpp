@@ -2,7 +2,6 @@
 // warning, and a host that leaves out parts of its library.
 #include "tests/support/ModuleTest.h"
 #include "tests/support/PeImage.h"
-#include "module/HostEvents.h"
 #include <algorithm>
 #include <cctype>
 

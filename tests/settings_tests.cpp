@@ -131,6 +131,21 @@ TEST_F(SettingsFileTest, SeventyBytesLeaveTheLastColourItsBlueAndTopBytes)
     EXPECT_EQ(std::string("\xAA\xBB\x00\x00", 4), saved.substr(68));
 }
 
+// A crash in the middle of an earlier save may leave its temporary file behind, longer than
+// what a save writes; the next save must not keep any of its bytes, nor the file itself.
+TEST_F(SettingsFileTest, AStaleTemporaryFileFromACrashLeavesNoTrace)
+{
+    host.Stop();
+    WriteFileBytes(host.ConfigPath(), CHOSEN);
+    WriteFileBytes(host.Folder() + "config.tmp", std::string(300, '\xEE'));
+    host.Start();
+    std::string saved = SavedAtShutdown();
+    EXPECT_EQ(72u, saved.size());
+    EXPECT_EQ(CHOSEN, saved);
+    EXPECT_EQ(OnlyTheConfigFile(), FilesIn(host.Folder()));
+    EXPECT_TRUE(host.messageBoxes.empty());
+}
+
 namespace {
 
 // A save that cannot finish says so once and leaves the settings on disk as they were, with no

@@ -18,7 +18,7 @@
 #include "tests/support/OptionsDialogDriver.h"
 #include "tests/support/TestHost.h"
 #include "tests/support/TimerRecorder.h"
-#include "module/HostEvents.h"
+#include "standin/library/StandInEvents.h"
 #include "navigation/CameraFly.h"
 #include "windows/Resource.h"
 #include <commctrl.h>
@@ -416,7 +416,7 @@ private:
     {
         Tile tile = {static_cast<int>(Coordinate()), static_cast<int>(Coordinate())};
         if (Chance(3)) {
-            unsigned char area[2048];
+            unsigned char area[DREAM_NAME_AREA_SIZE];
             std::memset(area, 'n', sizeof area);
             lastAction = "dream with no terminator at " + std::to_string(tile.x) + ", " + std::to_string(tile.y);
             host.SendDreamPayload(area, tile.x, tile.y);

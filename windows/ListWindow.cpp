@@ -181,7 +181,8 @@ INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         TearDown(window);
         break;
     case WM_MOVE:
-        if (!IsIconic(window))
+        // A maximized window's rectangle is the screen's; the place kept is the restored one.
+        if (!IsIconic(window) && !IsZoomed(window))
             GetWindowRect(window, &settings.windowRect);
         break;
     case WM_SIZE:

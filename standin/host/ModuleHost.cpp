@@ -3,7 +3,7 @@
 #include "standin/host/HostWorld.h"
 #include "standin/host/Transcript.h"
 #include "standin/library/StandIn.h"
-#include "module/HostEvents.h"
+#include "standin/library/StandInEvents.h"
 #include <cstring>
 #include <vector>
 
@@ -177,7 +177,7 @@ void BeckonModule()
 void ReportDream(const std::string& name, unsigned x, unsigned y)
 {
     std::vector<unsigned char> payload(DREAM_Y_OFFSET + STANDIN_ENCODED_NUMBER_SIZE);
-    std::memcpy(payload.data(), name.data(), name.size() < DREAM_X_OFFSET ? name.size() : DREAM_X_OFFSET - 1);
+    std::memcpy(payload.data(), name.data(), name.size() < DREAM_NAME_AREA_SIZE ? name.size() : DREAM_NAME_AREA_SIZE - 1);
     Encode(x, &payload[DREAM_X_OFFSET]);
     Encode(y, &payload[DREAM_Y_OFFSET]);
     world.dreams[TileKey(x, y)] = name;

@@ -1,7 +1,7 @@
 #include "tests/support/TestHost.h"
 #include "tests/support/ImportPatch.h"
 #include "standin/library/StandIn.h"
-#include "module/HostEvents.h"
+#include "standin/library/StandInEvents.h"
 #include <gtest/gtest.h>
 #include <cstring>
 
@@ -273,7 +273,7 @@ void TestHost::Encode(unsigned value, unsigned char* at)
 
 void TestHost::SendDream(const char* name, unsigned x, unsigned y)
 {
-    unsigned char nameArea[2048] = {};
+    unsigned char nameArea[DREAM_NAME_AREA_SIZE] = {};
     std::strncpy(reinterpret_cast<char*>(nameArea), name, sizeof nameArea - 1);
     SendDreamPayload(nameArea, x, y);
 }
@@ -281,8 +281,8 @@ void TestHost::SendDream(const char* name, unsigned x, unsigned y)
 void TestHost::SendDreamPayload(const unsigned char* nameArea, unsigned x, unsigned y)
 {
     // Allocated to the exact size, so a read past the payload lands outside it.
-    std::vector<unsigned char> payload(2054);
-    std::memcpy(payload.data(), nameArea, 2048);
+    std::vector<unsigned char> payload(DREAM_Y_OFFSET + STANDIN_ENCODED_NUMBER_SIZE);
+    std::memcpy(payload.data(), nameArea, DREAM_NAME_AREA_SIZE);
     Encode(x, &payload[DREAM_X_OFFSET]);
     Encode(y, &payload[DREAM_Y_OFFSET]);
     MessagePump(HM_DREAM_ADD, payload.data());
@@ -291,8 +291,8 @@ void TestHost::SendDreamPayload(const unsigned char* nameArea, unsigned x, unsig
 void TestHost::SendDreamRemove(unsigned x, unsigned y)
 {
     unsigned char payload[6];
-    Encode(x, &payload[POSITION_X_OFFSET]);
-    Encode(y, &payload[POSITION_Y_OFFSET]);
+    Encode(x, &payload[DREAM_REMOVE_X_OFFSET]);
+    Encode(y, &payload[DREAM_REMOVE_Y_OFFSET]);
     MessagePump(HM_DREAM_REMOVE, payload);
 }
 
