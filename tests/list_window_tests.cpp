@@ -1,5 +1,6 @@
 // The list window as a user works it: the order of its rows, picking the target, the mode
 // drop-down, closing and reopening, and its size limits.
+#include "tests/support/ListViewWatch.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleTest.h"
 #include "windows/Resource.h"
@@ -315,73 +316,6 @@ TEST_F(ListWindowTest, AfterABurstOfReportsTheListIsShownOnceTheHostsLoopRuns)
 
 namespace {
 
-// Watches the list view control itself, through a subclass: when its redraw is switched off
-// and on again, when its rows change, and when it paints. Only changes of the redraw state are
-// noted, and a run of row changes or paints is one entry.
-//
-// Switching redraw back on is taken as the documentation of WM_SETREDRAW describes it: by
-// itself it repaints nothing. The system's list view invalidates itself there too, so that is
-// undone; a paint that follows can only come from the module asking for it.
-class ListViewWatch {
-public:
-    explicit ListViewWatch(HWND list) : list(list)
-    {
-        watching = this;
-        original = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Watch)));
-    }
-    ~ListViewWatch()
-    {
-        if (IsWindow(list))
-            SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        watching = nullptr;
-    }
-
-    std::vector<std::string> seen;
-
-private:
-    void Note(const char* what)
-    {
-        if (seen.empty() || seen.back() != what)
-            seen.push_back(what);
-    }
-
-    static LRESULT CALLBACK Watch(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        ListViewWatch* watch = watching;
-        switch (message) {
-        case WM_SETREDRAW:
-            if (!wParam != !watch->redraw) {
-                watch->redraw = wParam != 0;
-                watch->Note(wParam ? "redraw on" : "redraw off");
-            }
-            if (wParam) {
-                LRESULT result = CallWindowProcA(watch->original, window, message, wParam, lParam);
-                ValidateRect(window, nullptr);
-                return result;
-            }
-            break;
-        case WM_PAINT:
-            watch->Note("painted");
-            break;
-        case LVM_INSERTITEMA:
-        case LVM_SETITEMA:
-        case LVM_DELETEITEM:
-        case LVM_DELETEALLITEMS:
-        case LVM_SORTITEMS:
-            watch->Note("rows changed");
-            break;
-        }
-        return CallWindowProcA(watch->original, window, message, wParam, lParam);
-    }
-
-    static ListViewWatch* watching;
-    HWND list;
-    WNDPROC original = nullptr;
-    bool redraw = true;
-};
-
-ListViewWatch* ListViewWatch::watching;
 
 const std::vector<std::string> HELD = {"redraw off", "rows changed"};
 const std::vector<std::string> HELD_AND_RESUMED = {"redraw off", "rows changed", "redraw on", "painted"};

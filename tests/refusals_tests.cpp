@@ -1,9 +1,11 @@
 // What the module does when the system refuses it something the host's process usually has to
 // spare: the list view of its list window, or room in the thread's message queue.
 #include "tests/support/ImportPatch.h"
+#include "tests/support/ListViewWatch.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleTest.h"
 #include <commctrl.h>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -53,16 +55,6 @@ BOOL WINAPI RefusePost(HWND, UINT, WPARAM, LPARAM)
     return FALSE;
 }
 
-WNDPROC listViewProc;
-std::vector<WPARAM> redrawSwitches;
-
-LRESULT CALLBACK RecordRedrawSwitches(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_SETREDRAW)
-        redrawSwitches.push_back(wParam);
-    return CallWindowProcA(listViewProc, window, message, wParam, lParam);
-}
-
 }
 
 typedef ModuleTest RefusalTest;
@@ -95,14 +87,15 @@ TEST_F(RefusalTest, AListWhoseResumeCannotBePostedIsNotLeftFrozen)
     ListWindowDriver list(host.GameWindow());
     ASSERT_TRUE(list.Exists());
     ASSERT_TRUE(PatchImport(host.Module(), "user32.dll", "PostMessageA", reinterpret_cast<void*>(RefusePost)));
-    redrawSwitches.clear();
-    listViewProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(list.List(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordRedrawSwitches)));
+    ListViewWatch watch(list.List());
     for (int i = 0; i < 5; ++i)
         host.SendDream(("Dream " + std::to_string(i)).c_str(), i, 0);
     host.PumpMessages();
-    ASSERT_FALSE(redrawSwitches.empty()) << "the burst held no redraw";
-    EXPECT_EQ(TRUE, redrawSwitches.back()) << "the list view's redraw was left off";
+    ASSERT_LE(2u, watch.seen.size());
+    EXPECT_EQ("redraw off", watch.seen.front()) << "the burst held no redraw";
+    auto lastOff = std::find(watch.seen.rbegin(), watch.seen.rend(), "redraw off");
+    auto lastOn = std::find(watch.seen.rbegin(), watch.seen.rend(), "redraw on");
+    EXPECT_TRUE(lastOn < lastOff) << "the list view's redraw was left off";
+    EXPECT_EQ("painted", watch.seen.back());
     EXPECT_EQ(5, list.RowCount());
-    SetWindowLongPtrA(list.List(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listViewProc));
 }
