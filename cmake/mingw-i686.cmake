@@ -1,4 +1,5 @@
-# Cross-compiles for 32-bit Windows with the POSIX-threads flavour of mingw-w64.
+# Cross-compiles for 32-bit Windows with the POSIX-threads flavour of mingw-w64, whose C++ library
+# has the threads that the tests' framework needs.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
