@@ -55,6 +55,7 @@ PeImage ReadPeImage(const std::string& path)
     image.valid = true;
     image.machine = file.nt->FileHeader.Machine;
     image.isDll = (file.nt->FileHeader.Characteristics & IMAGE_FILE_DLL) != 0;
+    image.symbolCount = file.nt->FileHeader.NumberOfSymbols;
 
     const IMAGE_DATA_DIRECTORY& exportDirectory =
         file.nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
