@@ -3,6 +3,7 @@
 #include "landmarks/ListRows.h"
 #include "landmarks/TargetLoss.h"
 #include "windows/ListWindow.h"
+#include <algorithm>
 #include <new>
 
 DreamRecord* dreamGrid[GRID_SLOTS];
@@ -149,10 +150,8 @@ void ClearDeltaObjects()
 
 void EmptyLandmarkGrids()
 {
-    for (DreamRecord*& record : dreamGrid)
-        record = nullptr;
-    for (DeltaObject*& record : objectGrid)
-        record = nullptr;
+    std::fill(dreamGrid, dreamGrid + GRID_SLOTS, nullptr);
+    std::fill(objectGrid, objectGrid + GRID_SLOTS, nullptr);
 }
 
 void FreeLandmarkGrids()

@@ -90,6 +90,7 @@ void ChangeMode(HWND window)
     }
 }
 
+// cppcheck-suppress constParameter ; a window handle is an opaque token, compared and never dereferenced
 void OnCommand(HWND window, WORD notification, HWND control)
 {
     if (notification == BN_CLICKED && control == GetDlgItem(window, IDC_FLY)) {

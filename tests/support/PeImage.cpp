@@ -55,18 +55,26 @@ PeImage ReadPeImage(const std::string& path)
     image.valid = true;
     image.machine = file.nt->FileHeader.Machine;
     image.isDll = (file.nt->FileHeader.Characteristics & IMAGE_FILE_DLL) != 0;
+    image.symbolCount = file.nt->FileHeader.NumberOfSymbols;
 
     const IMAGE_DATA_DIRECTORY& exportDirectory =
         file.nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
     if (exportDirectory.VirtualAddress) {
         const IMAGE_EXPORT_DIRECTORY* exports =
             file.At<IMAGE_EXPORT_DIRECTORY>(file.OffsetOf(exportDirectory.VirtualAddress));
+        const DWORD* functions = file.At<DWORD>(file.OffsetOf(exports->AddressOfFunctions));
         const DWORD* names = file.At<DWORD>(file.OffsetOf(exports->AddressOfNames));
         const WORD* ordinals = file.At<WORD>(file.OffsetOf(exports->AddressOfNameOrdinals));
-        for (DWORD i = 0; i < exports->NumberOfNames; ++i)
+        std::vector<bool> named(exports->NumberOfFunctions);
+        for (DWORD i = 0; i < exports->NumberOfNames; ++i) {
             image.exports.push_back({exports->Base + ordinals[i], file.StringAt(names[i])});
-        if (exports->NumberOfFunctions != exports->NumberOfNames)
-            image.exports.push_back({0, "<unnamed exports>"});
+            if (ordinals[i] < named.size())
+                named[ordinals[i]] = true;
+        }
+        // An empty slot is no export: some linkers leave one below the first ordinal.
+        for (DWORD i = 0; i < exports->NumberOfFunctions; ++i)
+            if (functions[i] != 0 && !named[i])
+                image.exports.push_back({exports->Base + i, "<unnamed export>"});
     }
 
     const IMAGE_DATA_DIRECTORY& importDirectory =

@@ -1,4 +1,4 @@
-// Reads a PE file's export table and import list from its headers.
+// Reads a PE file's export table, import list and symbol table entry from its headers.
 #pragma once
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@ struct PeImage {
     bool valid = false;
     unsigned machine = 0;
     bool isDll = false;
+    unsigned symbolCount = 0;   // entries of the COFF symbol table, which stripping removes
     std::vector<PeExport> exports;
     std::vector<std::string> importedLibraries;
 };

@@ -200,8 +200,8 @@ void TestHost::Start()
 {
     current = this;
     PrepareSupportLibrary();
-    module = LoadLibraryA("Tandrel.dll");
-    ASSERT_TRUE(module) << "Tandrel.dll did not load, error " << GetLastError();
+    module = LoadLibraryA(setup.modulePath);
+    ASSERT_TRUE(module) << setup.modulePath << " did not load, error " << GetLastError();
     PatchImport(module, "user32.dll", "MessageBoxA", reinterpret_cast<void*>(RecordMessageBox));
     if (setup.moduleLoaded)
         setup.moduleLoaded(module);

@@ -22,6 +22,7 @@ struct ActiveCall {
 
 // What the host looks like to the module, set before Start.
 struct HostSetup {
+    const char* modulePath = "Tandrel.dll";
     bool supportLibrary = true;     // false: no "QuorvaneModule.dll" in the process
     const char* supportLibraryPath = "QuorvaneModule.dll";
     unsigned version = 1313;
