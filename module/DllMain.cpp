@@ -12,6 +12,7 @@ void __freeres() noexcept;
 
 HINSTANCE moduleInstance;
 
+// cppcheck-suppress constParameter ; the loader calls the entry point by this signature
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     if (reason == DLL_PROCESS_ATTACH) {
