@@ -20,6 +20,19 @@ bool Contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
+// Polls what another process does, for up to ten seconds.
+template <typename Condition>
+bool WaitUntil(Condition holds)
+{
+    DWORD start = GetTickCount();
+    while (!holds()) {
+        if (GetTickCount() - start > 10000)
+            return false;
+        Sleep(20);
+    }
+    return true;
+}
+
 }
 
 // Every line is read before the module is even loaded, so nothing of the script runs.
@@ -149,7 +162,8 @@ TEST(StandInHost, TheFlightThatLosesItsTargetSendsTheClientExactlyTheseBytes)
 
 // A person at the game window: F2 switches the module on, which opens its list window with what
 // the script reported, and off again from the list; F3 opens the options dialog; closing the
-// game window shuts the module down, which saves its settings.
+// game window shuts the module down, which saves its settings. Each key is sent once the host
+// shows that it has done what the one before asked, and the first once the script has run.
 TEST(StandInHost, TheInteractiveGameWindowAnswersItsKeysAndShutsTheModuleDownWhenClosed)
 {
     ScratchFolder scratch;
@@ -158,30 +172,27 @@ TEST(StandInHost, TheInteractiveGameWindowAnswersItsKeysAndShutsTheModuleDownWhe
     RunningHostProgram program({"--out", out, "--interactive", script}, scratch);
     HWND game = program.WaitForWindow("TandrelStandInGame");
     ASSERT_TRUE(game);
+    auto scriptReplayed = [&scratch] {
+        return Contains(ReadFileBytes(scratch.Path() + "host-stdout.txt"), "the game window is open");
+    };
+    ASSERT_TRUE(WaitUntil(scriptReplayed)) << "the script was not replayed";
 
     PostMessageA(game, WM_KEYDOWN, VK_F2, 0);
     HWND list = program.WaitForOwnedWindow(game, "Tandrel");
     ASSERT_TRUE(list);
-    // The key may come before the script's reports do; the rows arrive as they are reported.
-    auto rowCount = [list] { return SendMessageA(GetDlgItem(list, 1003), LVM_GETITEMCOUNT, 0, 0); };
-    DWORD start = GetTickCount();
-    while (rowCount() < 2 && GetTickCount() - start < 5000)
-        Sleep(20);
-    EXPECT_EQ(2, rowCount());
+    EXPECT_EQ(2, SendMessageA(GetDlgItem(list, 1003), LVM_GETITEMCOUNT, 0, 0));
 
     PostMessageA(game, WM_KEYDOWN, VK_F3, 0);
     EXPECT_TRUE(program.WaitForOwnedWindow(game, "Tandrel Options")) << "F3 calls Beckon";
 
     // The host's keys work while the list window has the focus too.
     PostMessageA(GetDlgItem(list, 1003), WM_KEYDOWN, VK_F2, 0);
-    start = GetTickCount();
-    while (IsWindow(list) && GetTickCount() - start < 5000)
-        Sleep(20);
-    EXPECT_FALSE(IsWindow(list)) << "F2 again switches the module off";
+    EXPECT_TRUE(WaitUntil([list] { return !IsWindow(list); })) << "F2 again switches the module off";
 
     PostMessageA(game, WM_CLOSE, 0, 0);
     HostProgramRun run = program.Finish();
     EXPECT_EQ(0ul, run.exitCode) << run.err;
+    EXPECT_TRUE(Contains(run.out, "texts sent to the client")) << run.out;
     EXPECT_EQ(72u, ReadFileBytes(out + "config.cfg").size());
 }
 
