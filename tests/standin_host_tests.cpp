@@ -70,6 +70,9 @@ TEST(StandInHost, ABadLineStopsTheRunBeforeAnythingHappensAndNamesFileLineAndFau
         {"screenshot desk a.png", "expected game, list or options: \"desk\""},
         {"screenshot game ..\\a.png", "the picture needs a plain file name ending in .png: \"..\\a.png\""},
         {"screenshot game a.bmp", "the picture needs a plain file name ending in .png: \"a.bmp\""},
+        {"film 7", "missing argument, expected: film TICKS FILE.png"},
+        {"film 32 flight.png", "TICKS must be 1 to 31: 32"},
+        {"film 7 flight.gif", "the picture needs a plain file name ending in .png: \"flight.gif\""},
         {"dream 1 1 " + std::string(2048, 'n'), "the name is longer than 2047 bytes"},
     };
     ScratchFolder scratch;
@@ -309,11 +312,30 @@ TEST(StandInHost, TheTourLeavesPicturesWithTheCompassWhereItsGeometryPutsIt)
     Picture reset = Read(out + "tour-reset.png");
     EXPECT_EQ(0, CountIn(reset, {350, 60, 470, 180}, COMPASS));
 
-    Picture list = Read(out + "tour-list.png");
+    Picture list = Read(out + "tour-list-dreams.png");
     EXPECT_EQ(225, list.width);
     EXPECT_EQ(425, list.height);
     Picture options = Read(out + "tour-options.png");
     EXPECT_GT(options.width, 300);
+
+    // The flight filmed: the view as Fly left it and after each of 7 ticks, at half size in rows
+    // of four 320 by 240 frames, 6 pixels apart. The ring stays in every frame around (205, 60);
+    // the needle's disc rides the ring until the seventh tick puts the camera on the target, and
+    // then sits in the middle.
+    Picture flight = Read(out + "tour-flight.png");
+    ASSERT_EQ(6 + 4 * 326, flight.width);
+    ASSERT_EQ(6 + 2 * 246, flight.height);
+    for (int frame = 0; frame < 8; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        int left = 6 + frame % 4 * 326;
+        int top = 6 + frame / 4 * 246;
+        RECT cell = {left, top, left + 320, top + 240};
+        RECT middle = {left + 195, top + 50, left + 215, top + 70};
+        EXPECT_GT(CountIn(flight, cell, COMPASS), 20);
+        int needle = CountIn(flight, cell, NEEDLE);
+        EXPECT_GT(needle, 0);
+        EXPECT_EQ(frame < 7 ? 0 : needle, CountIn(flight, middle, NEEDLE));
+    }
 
     std::string config = ReadFileBytes(out + "config.cfg");
     ASSERT_EQ(72u, config.size());
