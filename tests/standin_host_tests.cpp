@@ -183,7 +183,10 @@ TEST(StandInHost, TheInteractiveGameWindowAnswersItsKeysAndShutsTheModuleDownWhe
     PostMessageA(game, WM_KEYDOWN, VK_F2, 0);
     HWND list = program.WaitForOwnedWindow(game, "Tandrel");
     ASSERT_TRUE(list);
-    EXPECT_EQ(2, SendMessageA(GetDlgItem(list, 1003), LVM_GETITEMCOUNT, 0, 0));
+    // The window is found as soon as it exists, before the module has filled its list.
+    auto rowCount = [list] { return SendMessageA(GetDlgItem(list, 1003), LVM_GETITEMCOUNT, 0, 0); };
+    WaitUntil([&rowCount] { return rowCount() >= 2; });
+    EXPECT_EQ(2, rowCount());
 
     PostMessageA(game, WM_KEYDOWN, VK_F3, 0);
     EXPECT_TRUE(program.WaitForOwnedWindow(game, "Tandrel Options")) << "F3 calls Beckon";
