@@ -20,6 +20,19 @@ bool Contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
+// Polls what another process does, for up to ten seconds.
+template <typename Condition>
+bool WaitUntil(Condition holds)
+{
+    DWORD start = GetTickCount();
+    while (!holds()) {
+        if (GetTickCount() - start > 10000)
+            return false;
+        Sleep(20);
+    }
+    return true;
+}
+
 }
 
 // Every line is read before the module is even loaded, so nothing of the script runs.
@@ -57,6 +70,9 @@ TEST(StandInHost, ABadLineStopsTheRunBeforeAnythingHappensAndNamesFileLineAndFau
         {"screenshot desk a.png", "expected game, list or options: \"desk\""},
         {"screenshot game ..\\a.png", "the picture needs a plain file name ending in .png: \"..\\a.png\""},
         {"screenshot game a.bmp", "the picture needs a plain file name ending in .png: \"a.bmp\""},
+        {"film 7", "missing argument, expected: film TICKS FILE.png"},
+        {"film 32 flight.png", "TICKS must be 1 to 31: 32"},
+        {"film 7 flight.gif", "the picture needs a plain file name ending in .png: \"flight.gif\""},
         {"dream 1 1 " + std::string(2048, 'n'), "the name is longer than 2047 bytes"},
     };
     ScratchFolder scratch;
@@ -149,7 +165,8 @@ TEST(StandInHost, TheFlightThatLosesItsTargetSendsTheClientExactlyTheseBytes)
 
 // A person at the game window: F2 switches the module on, which opens its list window with what
 // the script reported, and off again from the list; F3 opens the options dialog; closing the
-// game window shuts the module down, which saves its settings.
+// game window shuts the module down, which saves its settings. Each key is sent once the host
+// shows that it has done what the one before asked, and the first once the script has run.
 TEST(StandInHost, TheInteractiveGameWindowAnswersItsKeysAndShutsTheModuleDownWhenClosed)
 {
     ScratchFolder scratch;
@@ -158,15 +175,17 @@ TEST(StandInHost, TheInteractiveGameWindowAnswersItsKeysAndShutsTheModuleDownWhe
     RunningHostProgram program({"--out", out, "--interactive", script}, scratch);
     HWND game = program.WaitForWindow("TandrelStandInGame");
     ASSERT_TRUE(game);
+    auto scriptReplayed = [&scratch] {
+        return Contains(ReadFileBytes(scratch.Path() + "host-stdout.txt"), "the game window is open");
+    };
+    ASSERT_TRUE(WaitUntil(scriptReplayed)) << "the script was not replayed";
 
     PostMessageA(game, WM_KEYDOWN, VK_F2, 0);
     HWND list = program.WaitForOwnedWindow(game, "Tandrel");
     ASSERT_TRUE(list);
-    // The key may come before the script's reports do; the rows arrive as they are reported.
+    // The window is found as soon as it exists, before the module has filled its list.
     auto rowCount = [list] { return SendMessageA(GetDlgItem(list, 1003), LVM_GETITEMCOUNT, 0, 0); };
-    DWORD start = GetTickCount();
-    while (rowCount() < 2 && GetTickCount() - start < 5000)
-        Sleep(20);
+    WaitUntil([&rowCount] { return rowCount() >= 2; });
     EXPECT_EQ(2, rowCount());
 
     PostMessageA(game, WM_KEYDOWN, VK_F3, 0);
@@ -174,14 +193,12 @@ TEST(StandInHost, TheInteractiveGameWindowAnswersItsKeysAndShutsTheModuleDownWhe
 
     // The host's keys work while the list window has the focus too.
     PostMessageA(GetDlgItem(list, 1003), WM_KEYDOWN, VK_F2, 0);
-    start = GetTickCount();
-    while (IsWindow(list) && GetTickCount() - start < 5000)
-        Sleep(20);
-    EXPECT_FALSE(IsWindow(list)) << "F2 again switches the module off";
+    EXPECT_TRUE(WaitUntil([list] { return !IsWindow(list); })) << "F2 again switches the module off";
 
     PostMessageA(game, WM_CLOSE, 0, 0);
     HostProgramRun run = program.Finish();
     EXPECT_EQ(0ul, run.exitCode) << run.err;
+    EXPECT_TRUE(Contains(run.out, "texts sent to the client")) << run.out;
     EXPECT_EQ(72u, ReadFileBytes(out + "config.cfg").size());
 }
 
@@ -298,11 +315,30 @@ TEST(StandInHost, TheTourLeavesPicturesWithTheCompassWhereItsGeometryPutsIt)
     Picture reset = Read(out + "tour-reset.png");
     EXPECT_EQ(0, CountIn(reset, {350, 60, 470, 180}, COMPASS));
 
-    Picture list = Read(out + "tour-list.png");
+    Picture list = Read(out + "tour-list-dreams.png");
     EXPECT_EQ(225, list.width);
     EXPECT_EQ(425, list.height);
     Picture options = Read(out + "tour-options.png");
     EXPECT_GT(options.width, 300);
+
+    // The flight filmed: the view as Fly left it and after each of 7 ticks, at half size in rows
+    // of four 320 by 240 frames, 6 pixels apart. The ring stays in every frame around (205, 60);
+    // the needle's disc rides the ring until the seventh tick puts the camera on the target, and
+    // then sits in the middle.
+    Picture flight = Read(out + "tour-flight.png");
+    ASSERT_EQ(6 + 4 * 326, flight.width);
+    ASSERT_EQ(6 + 2 * 246, flight.height);
+    for (int frame = 0; frame < 8; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        int left = 6 + frame % 4 * 326;
+        int top = 6 + frame / 4 * 246;
+        RECT cell = {left, top, left + 320, top + 240};
+        RECT middle = {left + 195, top + 50, left + 215, top + 70};
+        EXPECT_GT(CountIn(flight, cell, COMPASS), 20);
+        int needle = CountIn(flight, cell, NEEDLE);
+        EXPECT_GT(needle, 0);
+        EXPECT_EQ(frame < 7 ? 0 : needle, CountIn(flight, middle, NEEDLE));
+    }
 
     std::string config = ReadFileBytes(out + "config.cfg");
     ASSERT_EQ(72u, config.size());

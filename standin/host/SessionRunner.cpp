@@ -1,4 +1,5 @@
 #include "standin/host/SessionRunner.h"
+#include "standin/host/Filmstrip.h"
 #include "standin/host/GameWindow.h"
 #include "standin/host/MessageLoop.h"
 #include "standin/host/ModuleHost.h"
@@ -150,6 +151,27 @@ struct Step {
         return true;
     }
 
+    // The game view as it stands, then after each tick, as one picture.
+    bool Film()
+    {
+        Filmstrip strip;
+        bool captured = strip.AddGameView("start");
+        for (unsigned tick = 1; captured && tick <= line.number; ++tick) {
+            HWND list = FindListWindow();
+            if (list)
+                DeliverFlyTicks(list, 1);
+            PumpWithoutTimers();
+            captured = strip.AddGameView("tick " + std::to_string(tick));
+        }
+        if (!captured)
+            return Fail(line.text + ": no bitmap for the picture");
+        std::string failure;
+        if (!strip.Write(run.outputFolder + line.text, failure))
+            return Fail(failure);
+        Say("wrote " + line.text);
+        return true;
+    }
+
     bool Fill()
     {
         const unsigned count = FILL_SIDE * FILL_SIDE;
@@ -217,6 +239,8 @@ struct Step {
             return Options(IDCANCEL);
         case SessionAction::Screenshot:
             return Screenshot();
+        case SessionAction::Film:
+            return Film();
         case SessionAction::Fill:
             return Fill();
         case SessionAction::Say:

@@ -24,6 +24,8 @@ namespace {
 // The payload of a dream report holds its name in 2048 bytes, the terminating zero included.
 const size_t DREAM_NAME_AREA = 2048;
 const unsigned MAX_TICKS = 100000;
+// A filmstrip stays a picture a person takes in at a glance: at most eight rows of four frames.
+const unsigned MAX_FILM_TICKS = 31;
 const unsigned MAX_WAIT = 600000;
 const unsigned MIN_SIDE = 16;
 const unsigned MAX_SIDE = 4096;
@@ -56,6 +58,7 @@ const Syntax SYNTAX[] = {
     {"wait", SessionAction::Wait, "wait MILLISECONDS"},
     {"options", SessionAction::OptionsOk, "options ok|cancel [FIELD=VALUE ...]"},
     {"screenshot", SessionAction::Screenshot, "screenshot game|list|options FILE.png"},
+    {"film", SessionAction::Film, "film TICKS FILE.png"},
     {"fill", SessionAction::Fill, "fill dreams|objects"},
     {"say", SessionAction::Say, "say TEXT"},
 };
@@ -171,6 +174,8 @@ public:
             return Options();
         case SessionAction::Screenshot:
             return Needs(3) && Source(1) && FileName(2);
+        case SessionAction::Film:
+            return Needs(3) && Bounded(1, "TICKS", 1, MAX_FILM_TICKS, line.number) && FileName(2);
         case SessionAction::Beckon:
         case SessionAction::Fly:
         case SessionAction::Stop:

@@ -25,6 +25,7 @@ enum class SessionAction {
     OptionsOk,      // options ok [FIELD=VALUE ...]
     OptionsCancel,  // options cancel [FIELD=VALUE ...]
     Screenshot,     // screenshot game|list|options FILE.png
+    Film,           // film TICKS FILE.png
     Fill,           // fill dreams|objects
     Say,            // say TEXT
 };
