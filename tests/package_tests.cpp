@@ -71,12 +71,25 @@ TEST(Package, HoldsTheModuleTheGuideAndPicturesOnly)
     }
 }
 
-TEST(Package, GuideShowsTheCompassAndExplainsTheSettingsFile)
+// Every picture the guide shows travels with it: the compass, both list modes, the flight and
+// the options dialog.
+TEST(Package, GuideShowsEveryWindowFromPicturesInThePackage)
 {
     std::string guide = ReadFileBytes(PackageFolder() + "Guide.html");
     ASSERT_FALSE(guide.empty());
-    EXPECT_NE(std::string::npos, guide.find("<img src=\"pictures/tour-compass.png\""));
     EXPECT_NE(std::string::npos, guide.find("config.cfg"));
+    const std::string source = "<img src=\"pictures/";
+    std::vector<std::string> shown;
+    for (size_t at = guide.find(source); at != std::string::npos; at = guide.find(source, at + 1)) {
+        size_t start = at + source.size();
+        shown.push_back(guide.substr(start, guide.find('"', start) - start));
+    }
+    std::vector<std::string> expected = {"tour-compass.png", "tour-list-dreams.png", "tour-list-objects.png",
+                                         "tour-flight.png", "tour-options.png"};
+    EXPECT_EQ(expected, shown);
+    std::vector<std::string> packed = EntriesIn(PackageFolder() + "pictures\\");
+    for (const std::string& picture : shown)
+        EXPECT_NE(packed.end(), std::find(packed.begin(), packed.end(), picture)) << picture << " is not in the package";
 }
 
 TEST(PackagedModule, IsStrippedAndKeepsItsExportsAndImports)
