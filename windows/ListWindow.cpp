@@ -11,6 +11,9 @@
 #include "navigation/Positions.h"
 #include "settings/Settings.h"
 #include <commctrl.h>
+#include <algorithm>
+#include <memory>
+#include <new>
 
 HWND listWindow;
 int listMode;
@@ -154,6 +157,24 @@ void TearDown(HWND window)
         HostSetActive(moduleInstance, 0);
 }
 
+// Without memory to order the rows first, the list view sorts them.
+void AppendRowsAndSort(HWND list, LandmarkKind kind)
+{
+    int rows = 0;
+    for (int slot = 0; slot < GRID_SLOTS; ++slot)
+        if (const Landmark* record = LandmarkAt(kind, slot))
+            InsertLandmarkRow(list, record, kind, rows++);
+    SendMessageA(list, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(CompareListItems));
+}
+
+// Nothing here follows single rows as they go, so emptying the list needs no notice per row.
+bool SpareRowNotices(HWND window, const NMHDR* header)
+{
+    if (header->idFrom != IDC_LIST || header->code != LVN_DELETEALLITEMS)
+        return false;
+    SetWindowLongPtrA(window, DWLP_MSGRESULT, TRUE);
+    return true;
+}
 }
 
 INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -166,6 +187,8 @@ INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         OnCommand(window, HIWORD(wParam), reinterpret_cast<HWND>(lParam));
         break;
     case WM_NOTIFY:
+        if (SpareRowNotices(window, reinterpret_cast<const NMHDR*>(lParam)))
+            return TRUE;
         OnNotify(window, reinterpret_cast<const NMHDR*>(lParam));
         break;
     case WM_TIMER:
@@ -209,15 +232,27 @@ void RefillList()
     HoldListRedrawUntilIdle(listWindow);
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
     LandmarkKind kind = listMode == DREAMS ? DREAMS : DELTA_OBJECTS;
-    // Rows are appended, not put first: the sort decides their order either way, and
-    // appending keeps the list view from moving every earlier row on each insert.
-    int rows = 0;
-    for (int slot = 0; slot < GRID_SLOTS; ++slot) {
-        const Landmark* record = LandmarkAt(kind, slot);
-        if (record)
-            InsertLandmarkRow(list, record, kind, rows++);
+    int count = 0;
+    for (int slot = 0; slot < GRID_SLOTS; ++slot)
+        count += LandmarkAt(kind, slot) != nullptr;
+    std::unique_ptr<const Landmark*[]> rows(new (std::nothrow) const Landmark*[count]);
+    if (!rows) {
+        AppendRowsAndSort(list, kind);
+        return;
     }
-    SendMessageA(list, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(CompareListItems));
+    int row = 0;
+    for (int slot = 0; slot < GRID_SLOTS; ++slot)
+        if (const Landmark* record = LandmarkAt(kind, slot))
+            rows[row++] = record;
+    // Stable, as the list view's own sort is: rows that compare equal stay in the order of
+    // their tiles.
+    std::stable_sort(rows.get(), rows.get() + count, [](const Landmark* first, const Landmark* second) {
+        return CompareListItems(reinterpret_cast<LPARAM>(first), reinterpret_cast<LPARAM>(second), 0) < 0;
+    });
+    // Last row first, each at the top: the list view empties such a list, at the next refill or
+    // the map reset, in well under half the time it takes for rows appended in their order.
+    for (row = count - 1; row >= 0; --row)
+        InsertLandmarkRow(list, rows[row], kind, 0);
 }
 
 int CALLBACK CompareListItems(LPARAM lParam1, LPARAM lParam2, LPARAM)
