@@ -17,6 +17,7 @@
 
 HWND listWindow;
 int listMode;
+HWND listView;
 
 namespace {
 
@@ -44,6 +45,7 @@ void InitListWindow(HWND window)
     SendMessageA(mode, CB_SETCURSEL, listMode != DREAMS ? 1 : 0, 0);
 
     HWND list = GetDlgItem(window, IDC_LIST);
+    listView = list;
     InsertColumn(list, 0, settings.nameColumnWidth, "Name/ID");
     InsertColumn(list, 1, settings.coordsColumnWidth, "Coords");
 
@@ -146,6 +148,7 @@ void TearDown(HWND window)
     if (window != listWindow)
         return;
     listWindow = nullptr;
+    listView = nullptr;
     HWND list = GetDlgItem(window, IDC_LIST);
     settings.nameColumnWidth = static_cast<LONG>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0));
     settings.coordsColumnWidth = static_cast<LONG>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0));
@@ -228,8 +231,8 @@ void RefillList()
 {
     if (!IsWindow(listWindow))
         return;
-    HWND list = GetDlgItem(listWindow, IDC_LIST);
-    HoldListRedrawUntilIdle(listWindow);
+    HWND list = listView;
+    HoldListRedrawUntilIdle(listWindow, list);
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
     LandmarkKind kind = listMode == DREAMS ? DREAMS : DELTA_OBJECTS;
     int count = 0;
