@@ -483,7 +483,7 @@ void Print(const char* csvPath)
         printf("%-26s %9.1f %-3s %9.1f %-3s %7.2fx %5.2fx  %s  (%s)\n", r.name.c_str(), r.measured, r.unit.c_str(),
                r.floor, r.unit.c_str(), ratio, r.goal, met ? "yes" : "NO", r.note.c_str());
         if (csv)
-            fprintf(csv, "goals,%s,,%.3f,%.3f,%s,%.3f,%.2f,%s,%s\n", r.name.c_str(), r.measured, r.floor,
+            fprintf(csv, "goals,%s,,%.3f,%.3f,%s,%.3f,%.2f,%s,\"%s\"\n", r.name.c_str(), r.measured, r.floor,
                     r.unit.c_str(), ratio, r.goal, met ? "yes" : "no", r.note.c_str());
     }
     printf("\n%-26s %10s %12s %12s %8s\n", "growth", "size", "measured", "floor", "ratio");
