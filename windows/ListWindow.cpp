@@ -178,6 +178,7 @@ bool SpareRowNotices(HWND window, const NMHDR* header)
     SetWindowLongPtrA(window, DWLP_MSGRESULT, TRUE);
     return true;
 }
+
 }
 
 INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
