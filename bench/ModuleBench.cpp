@@ -1,5 +1,6 @@
 // Measures the paths a player feels, each against a floor measured side by side in the same
-// process on the same display, and prints the ratios with their goals.
+// process on the same display, and prints the ratios with their goals; then the same cases at
+// three sizes, to show whether the cost grows as the work does.
 #include "bench/BenchTimer.h"
 #include "tests/support/HeapUse.h"
 #include "tests/support/Canvas.h"
@@ -8,6 +9,7 @@
 #include "standin/library/StandIn.h"
 #include "standin/library/StandInEvents.h"
 #include <commctrl.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -25,8 +27,43 @@ struct Result {
     std::string note;
 };
 
+struct Growth {
+    std::string name;
+    int size;
+    double measured;
+    double floor;
+};
+
 std::vector<Result> results;
+std::vector<Growth> growth;
 int runs = 5;
+
+const int SIDE = 200;
+const int TILES = SIDE * SIDE;
+// The sizes of the module's two records: a tile head with a 50-byte name, and with an id.
+const size_t DREAM_RECORD_SIZE = 4 + 50;
+const size_t DELTA_OBJECT_SIZE = 4 + 4;
+// The list window's rectangle and column widths when no settings file says otherwise.
+const RECT LIST_WINDOW_RECT = {125, 125, 350, 550};
+const int NAME_COLUMN_WIDTH = 105;
+const int COORDS_COLUMN_WIDTH = 75;
+
+// Every tile once, in the order the benchmark reports landmarks: shuffled with a fixed seed, as
+// a server reports them all over the map rather than row by row.
+const std::vector<int>& ReportOrder()
+{
+    static std::vector<int> order;
+    if (order.empty()) {
+        for (int tile = 0; tile < TILES; ++tile)
+            order.push_back(tile);
+        unsigned seed = 20240601;
+        for (int i = TILES - 1; i > 0; --i) {
+            seed = seed * 1664525u + 1013904223u;
+            std::swap(order[i], order[(seed >> 8) % static_cast<unsigned>(i + 1)]);
+        }
+    }
+    return order;
+}
 
 std::string DreamName(int index)
 {
@@ -36,62 +73,96 @@ std::string DreamName(int index)
     return name;
 }
 
+unsigned DeltaObjectId(int index)
+{
+    return 1000 + (index * 7919) % 40000;
+}
+
 void FillDreams(TestHost& host, int count)
 {
-    for (int i = 0; i < count; ++i)
-        host.SendDream(DreamName(i).c_str(), i % 200, i / 200);
+    for (int i = 0; i < count; ++i) {
+        int tile = ReportOrder()[i];
+        host.SendDream(DreamName(i).c_str(), tile % SIDE, tile / SIDE);
+    }
 }
 
 void FillDeltaObjects(TestHost& host, int count)
 {
-    for (int i = 0; i < count; ++i)
-        host.SendDeltaObject(1000 + (i * 7919) % 40000, i % 200, i / 200);
+    for (int i = 0; i < count; ++i) {
+        int tile = ReportOrder()[i];
+        host.SendDeltaObject(DeltaObjectId(i), tile % SIDE, tile / SIDE);
+    }
 }
 
-void BurstIntoTheOpenList()
+HWND ListOf(TestHost& host)
+{
+    return ListWindowDriver(host.GameWindow()).List();
+}
+
+// The list is in the order of the dream names with only A to Z folded to lower case.
+bool NameOrdersFirst(const std::string& first, const std::string& second)
+{
+    auto fold = [](unsigned char byte) { return (byte >= 'A' && byte <= 'Z') ? byte - 'A' + 'a' : byte; };
+    return std::lexicographical_compare(first.begin(), first.end(), second.begin(), second.end(),
+                                        [&](char a, char b) { return fold(a) < fold(b); });
+}
+
+void Burst(int count, bool main)
 {
     std::unique_ptr<TestHost> host;
+    HWND list = nullptr;
     double burst = BestOf(runs,
-        [&] { host.reset(); host.reset(new TestHost); host->Start(); host->Activate(true); },
-        [&] { FillDreams(*host, 1000); host->PumpMessages(); UpdateWindow(ListWindowDriver(host->GameWindow()).List()); });
+        [&] { host.reset(); host.reset(new TestHost); host->Start(); host->Activate(true); list = ListOf(*host); },
+        [&] { FillDreams(*host, count); host->PumpMessages(); UpdateWindow(list); });
+    // The floor: the same rows put in by opening the window over the filled grid, which inserts
+    // them all and sorts once; a burst cannot show its rows with less.
     double refill = BestOf(runs,
-        [&] { host.reset(); host.reset(new TestHost); host->Start(); FillDreams(*host, 1000); },
-        [&] { host->Activate(true); UpdateWindow(ListWindowDriver(host->GameWindow()).List()); });
+        [&] { host.reset(); host.reset(new TestHost); host->Start(); FillDreams(*host, count); },
+        [&] { host->Activate(true); UpdateWindow(ListOf(*host)); });
     host.reset();
-    results.push_back({"burst into the open list", burst, refill, 5.0, "ms", "1,000 adds vs opening over 1,000"});
+    growth.push_back({"burst", count, burst, refill});
+    if (main)
+        results.push_back({"burst into the open list", burst, refill, 1.5, "ms", "1,000 adds vs opening over 1,000"});
 }
 
-void BigRefill()
+void BigRefill(int count, bool main)
 {
     std::unique_ptr<TestHost> host;
+    HWND window = nullptr;
     auto prepare = [&](bool hidden) {
         host.reset();
         host.reset(new TestHost);
         host->Start();
-        FillDeltaObjects(*host, 10000);
+        FillDeltaObjects(*host, count);
         host->Activate(true);
+        window = ListWindowDriver(host->GameWindow()).Window();
         if (hidden)
-            ShowWindow(ListWindowDriver(host->GameWindow()).Window(), SW_HIDE);
+            ShowWindow(window, SW_HIDE);
         host->PumpMessages();
+        UpdateWindow(window);
     };
     auto work = [&] {
-        ListWindowDriver list(host->GameWindow());
-        list.ChooseMode(1);
+        SendMessageA(GetDlgItem(window, 1000), CB_SETCURSEL, 1, 0);
+        SendMessageA(window, WM_COMMAND, MAKEWPARAM(1000, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(window, 1000)));
         host->PumpMessages();
-        UpdateWindow(list.List());
+        UpdateWindow(GetDlgItem(window, 1003));
     };
     double visible = BestOf(runs, [&] { prepare(false); }, work);
+    // The floor: the same refill with the window hidden, where the list paints nothing; a
+    // visible list can do no better than add one repaint of what it shows.
     double hidden = BestOf(runs, [&] { prepare(true); }, work);
     host.reset();
-    results.push_back({"big refill", visible, hidden, 2.0, "ms", "10,000 rows, visible vs hidden"});
+    growth.push_back({"big refill", count, visible, hidden});
+    if (main)
+        results.push_back({"big refill", visible, hidden, 1.15, "ms", "10,000 rows, visible vs hidden"});
 }
 
-void Dispatch()
+void Dispatch(int events, bool main)
 {
-    const int events = 1000000;
     std::unique_ptr<TestHost> host(new TestHost);
     host->Start();
-    std::vector<unsigned char> payloads(events / 100 * 9);
+    std::vector<unsigned char> payloads(10000 * 9);
     auto encode = [&](unsigned value, unsigned char* at) {
         at[0] = static_cast<unsigned char>(value);
         at[1] = static_cast<unsigned char>(value >> 8);
@@ -128,6 +199,8 @@ void Dispatch()
     // Called through volatile pointers so the compiler cannot drop the allocation pair.
     void* (*volatile allocate)(size_t) = malloc;
     void (*volatile release)(void*) = free;
+    // The floor: every event must be decoded, and a report of a new record must make one;
+    // replacing the one before it frees one.
     double floor = BestOf(runs, [] {}, [&] {
         for (int i = 0; i < events; ++i) {
             const unsigned char* payload = &payloads[(i % distinct) * 9];
@@ -139,7 +212,9 @@ void Dispatch()
         }
     });
     host.reset();
-    results.push_back({"dispatch", module, floor, 1.5, "ms", "1,000,000 delta object adds, list closed"});
+    growth.push_back({"dispatch", events, module, floor});
+    if (main)
+        results.push_back({"dispatch", module, floor, 1.25, "ms", "1,000,000 delta object adds, list closed"});
 }
 
 // The drawing a compass paint cannot avoid: the same selections, ellipses, texts, saves and
@@ -193,7 +268,7 @@ void DrawCompassFloor(HDC dc, HPEN ringBorder, HPEN ring, HPEN needleBorder, HBR
 
 void CompassPaint()
 {
-    const int paints = 10000;
+    const int paints = 2000;
     TestHost host;
     host.Start();
     host.SendPosition(10, 10);
@@ -237,74 +312,148 @@ void CompassPaint()
                            static_cast<HGDIOBJ>(ring), static_cast<HGDIOBJ>(needleBorder), static_cast<HGDIOBJ>(needle)})
         DeleteObject(object);
     char note[96];
-    snprintf(note, sizeof note, "10,000 paints at 640x480; %.1fx a 640x480 BitBlt", module / blit);
-    results.push_back({"the compass paint", module, floor, 1.2, "ms", note});
+    snprintf(note, sizeof note, "2,000 paints at 640x480; %.1fx a 640x480 BitBlt", module / blit);
+    results.push_back({"the compass paint", module, floor, 1.05, "ms", note});
 }
 
-INT_PTR CALLBACK IgnoreEverything(HWND, UINT, WPARAM, LPARAM)
+// The list window's procedure at its least: nothing but the answer that spares the list view a
+// notice per row when all its rows go at once.
+INT_PTR CALLBACK AnswerOnlyDeleteAll(HWND window, UINT message, WPARAM, LPARAM lParam)
 {
+    if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == LVN_DELETEALLITEMS) {
+        SetWindowLongPtrA(window, DWLP_MSGRESULT, TRUE);
+        return TRUE;
+    }
     return FALSE;
 }
 
-void MapReset()
+void InsertColumn(HWND list, int index, int width, const char* text)
+{
+    LVCOLUMNA column = {};
+    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+    column.fmt = LVCFMT_LEFT;
+    column.cx = width;
+    column.pszText = const_cast<char*>(text);
+    column.iSubItem = index;
+    SendMessageA(list, LVM_INSERTCOLUMNA, index, reinterpret_cast<LPARAM>(&column));
+}
+
+// What the map reset must do at the least, whoever writes it. The list shows what the module's
+// shows: the list window's own template, placed and laid out as the module places it, with both
+// columns and the dreams' rows in their sorted order. The records were made one by one in the
+// order the server reported them, so they lie on the heap in that order. Then every row must go,
+// every record must be freed (from the grids, which are walked by tile), and the emptied list
+// must show once. One LVM_DELETEALLITEMS is the cheapest way to empty a list view, and it is
+// cheapest for a list whose rows went in last row first, each at the top (40,000 rows empty in
+// well under half the time of the same rows appended in order), and whose parent answers its
+// LVN_DELETEALLITEMS so that no notice per row is sent. A parent that handles nothing pays for
+// a notice a row.
+class MapResetFloor {
+public:
+    MapResetFloor() : templates(LoadLibraryA("Tandrel.dll")), dreams(TILES), objects(TILES) {}
+    ~MapResetFloor()
+    {
+        Close();
+        FreeLibrary(templates);
+    }
+
+    void Prepare(int count)
+    {
+        Close();
+        for (int i = 0; i < count; ++i)
+            dreams[ReportOrder()[i]] = new char[DREAM_RECORD_SIZE];
+        for (int i = 0; i < count; ++i)
+            objects[ReportOrder()[i]] = new char[DELTA_OBJECT_SIZE];
+
+        dialog = CreateDialogParamA(templates, MAKEINTRESOURCEA(101), nullptr, AnswerOnlyDeleteAll, 0);
+        list = GetDlgItem(dialog, 1003);
+        const RECT& place = LIST_WINDOW_RECT;
+        SetWindowPos(dialog, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                     SWP_NOZORDER);
+        RECT client;
+        GetClientRect(dialog, &client);
+        SetWindowPos(list, nullptr, 10, 40, client.right - 20, client.bottom - 80, SWP_NOZORDER);
+        InsertColumn(list, 0, NAME_COLUMN_WIDTH, "Name/ID");
+        InsertColumn(list, 1, COORDS_COLUMN_WIDTH, "Coords");
+        ShowWindow(dialog, SW_SHOWNORMAL);
+
+        std::vector<int> rows(count);
+        for (int i = 0; i < count; ++i)
+            rows[i] = i;
+        std::sort(rows.begin(), rows.end(), [](int a, int b) { return NameOrdersFirst(DreamName(a), DreamName(b)); });
+        SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+        for (int row = count - 1; row >= 0; --row) {
+            int tile = ReportOrder()[rows[row]];
+            std::string name = DreamName(rows[row]);
+            char coords[16];
+            snprintf(coords, sizeof coords, "%d, %d", tile % SIDE, tile / SIDE);
+            LVITEMA item = {};
+            item.mask = LVIF_TEXT | LVIF_PARAM;
+            item.pszText = &name[0];
+            item.lParam = reinterpret_cast<LPARAM>(dreams[tile]);
+            SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+            item.mask = LVIF_TEXT;
+            item.iSubItem = 1;
+            item.pszText = coords;
+            SendMessageA(list, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        }
+        SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list, nullptr, TRUE);
+        UpdateWindow(dialog);
+    }
+
+    void Reset()
+    {
+        SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+        for (char*& record : dreams) {
+            delete[] record;
+            record = nullptr;
+        }
+        for (char*& record : objects) {
+            delete[] record;
+            record = nullptr;
+        }
+        UpdateWindow(list);
+    }
+
+private:
+    void Close()
+    {
+        if (dialog)
+            DestroyWindow(dialog);
+        dialog = nullptr;
+    }
+
+    HMODULE templates;
+    HWND dialog = nullptr;
+    HWND list = nullptr;
+    std::vector<char*> dreams;
+    std::vector<char*> objects;
+};
+
+void MapReset(int count, bool main)
 {
     std::unique_ptr<TestHost> host;
+    HWND list = nullptr;
     double module = BestOf(runs,
         [&] {
             host.reset();
             host.reset(new TestHost);
             host->Start();
-            FillDreams(*host, 40000);
-            FillDeltaObjects(*host, 40000);
+            FillDreams(*host, count);
+            FillDeltaObjects(*host, count);
             host->Activate(true);
-            host->PumpMessages();
+            list = ListOf(*host);
+            UpdateWindow(list);
         },
-        [&] { host->SendServerLine("]cc"); host->PumpMessages(); UpdateWindow(ListWindowDriver(host->GameWindow()).List()); });
+        [&] { host->SendServerLine("]cc"); host->PumpMessages(); UpdateWindow(list); });
     host.reset();
 
-    HMODULE templates = LoadLibraryA("Tandrel.dll");
-    HWND dialog = nullptr;
-    std::vector<void*> records;
-    double floor = BestOf(runs,
-        [&] {
-            if (dialog)
-                DestroyWindow(dialog);
-            dialog = CreateDialogParamA(templates, MAKEINTRESOURCEA(101), nullptr, IgnoreEverything, 0);
-            ShowWindow(dialog, SW_SHOWNORMAL);
-            HWND list = GetDlgItem(dialog, 1003);
-            SetWindowPos(dialog, nullptr, 125, 125, 225, 425, SWP_NOZORDER);
-            SetWindowPos(list, nullptr, 10, 40, 200, 300, SWP_NOZORDER);
-            LVCOLUMNA column = {};
-            column.mask = LVCF_WIDTH;
-            column.cx = 100;
-            SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
-            SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-            for (int i = 0; i < 40000; ++i) {
-                std::string name = DreamName(i);
-                LVITEMA item = {};
-                item.mask = LVIF_TEXT;
-                item.iItem = i;
-                item.pszText = &name[0];
-                SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
-            }
-            SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-            UpdateWindow(list);
-            records.clear();
-            for (int i = 0; i < 40000; ++i)
-                records.push_back(new char[54]);
-            for (int i = 0; i < 40000; ++i)
-                records.push_back(new char[8]);
-        },
-        [&] {
-            HWND list = GetDlgItem(dialog, 1003);
-            SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
-            for (void* record : records)
-                delete[] static_cast<char*>(record);
-            UpdateWindow(list);
-        });
-    DestroyWindow(dialog);
-    FreeLibrary(templates);
-    results.push_back({"map reset", module, floor, 1.5, "ms", "both grids full, list open on 40,000 dreams"});
+    MapResetFloor floor;
+    double least = BestOf(runs, [&] { floor.Prepare(count); }, [&] { floor.Reset(); });
+    growth.push_back({"map reset", count, module, least});
+    if (main)
+        results.push_back({"map reset", module, least, 1.1, "ms", "both grids full, list open on 40,000 dreams"});
 }
 
 void Memory()
@@ -312,32 +461,38 @@ void Memory()
     TestHost host;
     host.Start();
     SIZE_T before = HeapBytesInUse();
-    FillDreams(host, 40000);
-    FillDeltaObjects(host, 40000);
+    FillDreams(host, TILES);
+    FillDeltaObjects(host, TILES);
     SIZE_T after = HeapBytesInUse();
-    const double dreamRecord = 4 + 50;
-    const double deltaObject = 4 + 4;
-    const double grids = 2 * 40000 * sizeof(void*);
-    double floor = 40000 * dreamRecord + 40000 * deltaObject + grids;
+    const double grids = 2 * TILES * sizeof(void*);
+    double floor = TILES * DREAM_RECORD_SIZE + TILES * DELTA_OBJECT_SIZE + grids;
     // The grids live in the module's image, not on a heap, so the heap holds only the records.
     double used = static_cast<double>(after - before) + grids;
-    results.push_back({"memory", used / 1024.0, floor / 1024.0, 2.0, "KiB", "both grids full"});
+    results.push_back({"memory", used / 1024.0, floor / 1024.0, 1.4, "KiB", "both grids full"});
 }
 
 void Print(const char* csvPath)
 {
-    printf("%-26s %12s %12s %8s %6s  %s\n", "case", "measured", "floor", "ratio", "goal", "met");
     FILE* csv = fopen(csvPath, "w");
     if (csv)
-        fprintf(csv, "case,measured,floor,unit,ratio,goal,met,note\n");
+        fprintf(csv, "table,case,size,measured,floor,unit,ratio,goal,met,note\n");
+    printf("%-26s %12s %12s %8s %6s  %s\n", "case", "measured", "floor", "ratio", "goal", "met");
     for (const Result& r : results) {
         double ratio = r.measured / r.floor;
         bool met = ratio <= r.goal;
-        printf("%-26s %9.1f %-3s %9.1f %-3s %7.2fx %5.1fx  %s  (%s)\n", r.name.c_str(), r.measured, r.unit.c_str(),
+        printf("%-26s %9.1f %-3s %9.1f %-3s %7.2fx %5.2fx  %s  (%s)\n", r.name.c_str(), r.measured, r.unit.c_str(),
                r.floor, r.unit.c_str(), ratio, r.goal, met ? "yes" : "NO", r.note.c_str());
         if (csv)
-            fprintf(csv, "%s,%.3f,%.3f,%s,%.3f,%.1f,%s,%s\n", r.name.c_str(), r.measured, r.floor, r.unit.c_str(),
-                    ratio, r.goal, met ? "yes" : "no", r.note.c_str());
+            fprintf(csv, "goals,%s,,%.3f,%.3f,%s,%.3f,%.2f,%s,\"%s\"\n", r.name.c_str(), r.measured, r.floor,
+                    r.unit.c_str(), ratio, r.goal, met ? "yes" : "no", r.note.c_str());
+    }
+    printf("\n%-26s %10s %12s %12s %8s\n", "growth", "size", "measured", "floor", "ratio");
+    for (const Growth& g : growth) {
+        printf("%-26s %10d %9.1f ms %9.1f ms %7.2fx\n", g.name.c_str(), g.size, g.measured, g.floor,
+               g.measured / g.floor);
+        if (csv)
+            fprintf(csv, "growth,%s,%d,%.3f,%.3f,ms,%.3f,,,\n", g.name.c_str(), g.size, g.measured, g.floor,
+                    g.measured / g.floor);
     }
     if (csv)
         fclose(csv);
@@ -352,18 +507,37 @@ int main(int argc, char** argv)
     const char* csvPath = argc > 1 ? argv[1] : "bench.csv";
     if (argc > 2)
         runs = atoi(argv[2]);
-    fprintf(stderr, "burst...\n");
-    BurstIntoTheOpenList();
-    fprintf(stderr, "refill...\n");
-    BigRefill();
-    fprintf(stderr, "compass paint...\n");
-    CompassPaint();
-    fprintf(stderr, "dispatch...\n");
-    Dispatch();
-    fprintf(stderr, "map reset...\n");
-    MapReset();
-    fprintf(stderr, "memory...\n");
-    Memory();
+    // A third argument names one case to run alone, for profiling it.
+    std::string only = argc > 3 ? argv[3] : "";
+    auto wanted = [&](const char* name) { return only.empty() || only == name; };
+    if (wanted("burst")) {
+        fprintf(stderr, "burst...\n");
+        for (int count : {1000, 10000, 40000})
+            Burst(count, count == 1000);
+    }
+    if (wanted("refill")) {
+        fprintf(stderr, "refill...\n");
+        for (int count : {1000, 10000, 40000})
+            BigRefill(count, count == 10000);
+    }
+    if (wanted("paint")) {
+        fprintf(stderr, "compass paint...\n");
+        CompassPaint();
+    }
+    if (wanted("dispatch")) {
+        fprintf(stderr, "dispatch...\n");
+        for (int events : {10000, 100000, 1000000})
+            Dispatch(events, events == 1000000);
+    }
+    if (wanted("reset")) {
+        fprintf(stderr, "map reset...\n");
+        for (int count : {1000, 10000, 40000})
+            MapReset(count, count == 40000);
+    }
+    if (wanted("memory")) {
+        fprintf(stderr, "memory...\n");
+        Memory();
+    }
     Print(csvPath);
     return 0;
 }

@@ -17,16 +17,6 @@ bool HostGetModuleFolder(HINSTANCE module, char folder[MAX_PATH])
     return true;
 }
 
-bool HostCanDecodeNumbers()
-{
-    return hostExports.decodeNumber != nullptr;
-}
-
-unsigned HostDecodeNumber(const void* encoded)
-{
-    return hostExports.decodeNumber ? hostExports.decodeNumber(encoded) : 0;
-}
-
 void HostSendToClient(const char* text)
 {
     if (hostExports.sendToClient)

@@ -43,6 +43,13 @@ void WarnAboutOldHost();
 void HostSetActive(HINSTANCE module, unsigned flag);
 // False when the host cannot tell the folder; the buffer then holds an empty string.
 bool HostGetModuleFolder(HINSTANCE module, char folder[MAX_PATH]);
-bool HostCanDecodeNumbers();
-unsigned HostDecodeNumber(const void* encoded);
+// Inline: the dispatch decodes three numbers for every landmark the server reports.
+inline bool HostCanDecodeNumbers()
+{
+    return hostExports.decodeNumber != nullptr;
+}
+inline unsigned HostDecodeNumber(const void* encoded)
+{
+    return hostExports.decodeNumber ? hostExports.decodeNumber(encoded) : 0;
+}
 void HostSendToClient(const char* text);

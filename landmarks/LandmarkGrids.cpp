@@ -48,7 +48,8 @@ void FreeRecords(Record* (&grid)[GRID_SLOTS])
 // A record leaves its slot and its row before anything calls out to the host, so whatever the
 // host reports from inside that call finds the tile free and the record out of reach. The
 // target is dropped first, so the list view's notification for the deleted row finds no target
-// left to clear. True when the record was the target.
+// left to clear. With the list window closed the rows cost not even a call: reports come by
+// the million. True when the record was the target.
 template <typename Record>
 bool DetachRecord(Record* (&grid)[GRID_SLOTS], int slot, LandmarkKind kind)
 {
@@ -57,7 +58,8 @@ bool DetachRecord(Record* (&grid)[GRID_SLOTS], int slot, LandmarkKind kind)
     if (wasTarget)
         target = nullptr;
     grid[slot] = nullptr;
-    SyncRowRemoved(&record->head, kind);
+    if (listWindow)
+        SyncRowRemoved(&record->head, kind);
     return wasTarget;
 }
 
@@ -79,7 +81,8 @@ void StoreRecord(Record* (&grid)[GRID_SLOTS], int slot, Record* record, Landmark
     Record* replaced = grid[slot];
     bool wasTarget = replaced && DetachRecord(grid, slot, kind);
     grid[slot] = record;
-    SyncRowAdded(&record->head, kind);
+    if (listWindow)
+        SyncRowAdded(&record->head, kind);
     if (replaced)
         FinishRemoval(replaced, wasTarget);
 }

@@ -1,7 +1,6 @@
 #include "landmarks/ListRows.h"
 #include "windows/ListRedraw.h"
 #include "windows/ListWindow.h"
-#include "windows/Resource.h"
 #include <commctrl.h>
 #include <cstdio>
 
@@ -83,8 +82,8 @@ void SyncRowAdded(const Landmark* record, LandmarkKind kind)
 {
     if (!ListShows(kind))
         return;
-    HWND list = GetDlgItem(listWindow, IDC_LIST);
-    HoldListRedrawUntilIdle(listWindow);
+    HWND list = listView;
+    HoldListRedrawUntilIdle(listWindow, list);
     InsertLandmarkRow(list, record, kind, SortedRowFor(list, record));
 }
 
@@ -92,8 +91,8 @@ void SyncRowRemoved(const Landmark* record, LandmarkKind kind)
 {
     if (!ListShows(kind))
         return;
-    HWND list = GetDlgItem(listWindow, IDC_LIST);
-    HoldListRedrawUntilIdle(listWindow);
+    HWND list = listView;
+    HoldListRedrawUntilIdle(listWindow, list);
     LVFINDINFOA find = {};
     find.flags = LVFI_PARAM;
     find.lParam = reinterpret_cast<LPARAM>(record);

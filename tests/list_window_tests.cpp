@@ -129,6 +129,47 @@ TEST_F(ListWindowTest, DeltaObjectsSortByIdAsUnsignedNumbers)
     EXPECT_EQ(expected, Texts(list));
 }
 
+// Opening the window lists what the grids hold in one go; rows that compare equal come in the
+// order of their tiles, whatever order the server reported them in.
+TEST_F(ListWindowTest, ARefillListsEqualRowsInTheOrderOfTheirTiles)
+{
+    const char* names[] = {"Echo", "ECHO", "echo", "Delta", "eCHO"};
+    const unsigned ids[] = {0xFFFFFFF0u, 7, 0xFF800007u, 8000000};
+    std::vector<std::pair<int, int>> tiles;
+    for (int i = 0; i < 600; ++i)
+        tiles.push_back({(i * 37) % 200, (i * 53) % 3});
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        host.SendDream(names[i % 5], tiles[i].first, tiles[i].second);
+        host.SendDeltaObject(ids[i % 4], tiles[i].first, tiles[i].second);
+    }
+    struct Row {
+        std::string text;
+        int slot;
+    };
+    std::vector<Row> dreams, objects;
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        int slot = tiles[i].first + 200 * tiles[i].second;
+        dreams.push_back({names[i % 5], slot});
+        objects.push_back({std::to_string(static_cast<int>(ids[i % 4])), slot});
+    }
+    auto expected = [](std::vector<Row> rows, bool byName) {
+        std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.slot < b.slot; });
+        std::stable_sort(rows.begin(), rows.end(), [byName](const Row& a, const Row& b) {
+            if (byName)
+                return (a.text == "Delta") > (b.text == "Delta");
+            return static_cast<unsigned>(std::stoi(a.text)) < static_cast<unsigned>(std::stoi(b.text));
+        });
+        std::vector<ListRow> listed;
+        for (const Row& row : rows)
+            listed.push_back({row.text, std::to_string(row.slot % 200) + ", " + std::to_string(row.slot / 200)});
+        return listed;
+    };
+    ListWindowDriver list = Open();
+    EXPECT_EQ(expected(dreams, true), list.Rows());
+    list.ChooseMode(1);
+    EXPECT_EQ(expected(objects, false), list.Rows());
+}
+
 TEST_F(ListWindowTest, SelectingARowPicksTheTargetAndEnablesFly)
 {
     ListWindowDriver list = Open();

@@ -1,5 +1,4 @@
 #include "windows/ListRedraw.h"
-#include "windows/Resource.h"
 
 namespace {
 
@@ -9,9 +8,8 @@ HWND heldList;
 
 }
 
-void HoldListRedrawUntilIdle(HWND window)
+void HoldListRedrawUntilIdle(HWND window, HWND list)
 {
-    HWND list = GetDlgItem(window, IDC_LIST);
     if (list == heldList)
         return;
     heldList = list;

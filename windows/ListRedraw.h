@@ -8,6 +8,6 @@
 const UINT WM_RESUME_LIST_REDRAW = WM_APP + 1;
 
 // Holds the redraw of the list view of an existing list window, unless it is held already.
-void HoldListRedrawUntilIdle(HWND window);
+void HoldListRedrawUntilIdle(HWND window, HWND list);
 // The list window's answer to WM_RESUME_LIST_REDRAW.
 void ResumeListRedraw();

@@ -11,9 +11,13 @@
 #include "navigation/Positions.h"
 #include "settings/Settings.h"
 #include <commctrl.h>
+#include <algorithm>
+#include <memory>
+#include <new>
 
 HWND listWindow;
 int listMode;
+HWND listView;
 
 namespace {
 
@@ -41,6 +45,7 @@ void InitListWindow(HWND window)
     SendMessageA(mode, CB_SETCURSEL, listMode != DREAMS ? 1 : 0, 0);
 
     HWND list = GetDlgItem(window, IDC_LIST);
+    listView = list;
     InsertColumn(list, 0, settings.nameColumnWidth, "Name/ID");
     InsertColumn(list, 1, settings.coordsColumnWidth, "Coords");
 
@@ -144,6 +149,7 @@ void TearDown(HWND window)
     if (window != listWindow)
         return;
     listWindow = nullptr;
+    listView = nullptr;
     HWND list = GetDlgItem(window, IDC_LIST);
     settings.nameColumnWidth = static_cast<LONG>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0));
     settings.coordsColumnWidth = static_cast<LONG>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0));
@@ -153,6 +159,25 @@ void TearDown(HWND window)
     // The host may have switched the module on again from inside the flight's last lines.
     if (!listWindow)
         HostSetActive(moduleInstance, 0);
+}
+
+// Without memory to order the rows first, the list view sorts them.
+void AppendRowsAndSort(HWND list, LandmarkKind kind)
+{
+    int rows = 0;
+    for (int slot = 0; slot < GRID_SLOTS; ++slot)
+        if (const Landmark* record = LandmarkAt(kind, slot))
+            InsertLandmarkRow(list, record, kind, rows++);
+    SendMessageA(list, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(CompareListItems));
+}
+
+// Nothing here follows single rows as they go, so emptying the list needs no notice per row.
+bool SpareRowNotices(HWND window, const NMHDR* header)
+{
+    if (header->idFrom != IDC_LIST || header->code != LVN_DELETEALLITEMS)
+        return false;
+    SetWindowLongPtrA(window, DWLP_MSGRESULT, TRUE);
+    return true;
 }
 
 }
@@ -167,6 +192,8 @@ INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         OnCommand(window, HIWORD(wParam), reinterpret_cast<HWND>(lParam));
         break;
     case WM_NOTIFY:
+        if (SpareRowNotices(window, reinterpret_cast<const NMHDR*>(lParam)))
+            return TRUE;
         OnNotify(window, reinterpret_cast<const NMHDR*>(lParam));
         break;
     case WM_TIMER:
@@ -207,19 +234,31 @@ void RefillList()
 {
     if (!IsWindow(listWindow))
         return;
-    HWND list = GetDlgItem(listWindow, IDC_LIST);
-    HoldListRedrawUntilIdle(listWindow);
+    HWND list = listView;
+    HoldListRedrawUntilIdle(listWindow, list);
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
     LandmarkKind kind = listMode == DREAMS ? DREAMS : DELTA_OBJECTS;
-    // Rows are appended, not put first: the sort decides their order either way, and
-    // appending keeps the list view from moving every earlier row on each insert.
-    int rows = 0;
-    for (int slot = 0; slot < GRID_SLOTS; ++slot) {
-        const Landmark* record = LandmarkAt(kind, slot);
-        if (record)
-            InsertLandmarkRow(list, record, kind, rows++);
+    int count = 0;
+    for (int slot = 0; slot < GRID_SLOTS; ++slot)
+        count += LandmarkAt(kind, slot) != nullptr;
+    std::unique_ptr<const Landmark*[]> rows(new (std::nothrow) const Landmark*[count]);
+    if (!rows) {
+        AppendRowsAndSort(list, kind);
+        return;
     }
-    SendMessageA(list, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(CompareListItems));
+    int row = 0;
+    for (int slot = 0; slot < GRID_SLOTS; ++slot)
+        if (const Landmark* record = LandmarkAt(kind, slot))
+            rows[row++] = record;
+    // Stable, as the list view's own sort is: rows that compare equal stay in the order of
+    // their tiles.
+    std::stable_sort(rows.get(), rows.get() + count, [](const Landmark* first, const Landmark* second) {
+        return CompareListItems(reinterpret_cast<LPARAM>(first), reinterpret_cast<LPARAM>(second), 0) < 0;
+    });
+    // Last row first, each at the top: the list view empties such a list, at the next refill or
+    // the map reset, in well under half the time it takes for rows appended in their order.
+    for (row = count - 1; row >= 0; --row)
+        InsertLandmarkRow(list, rows[row], kind, 0);
 }
 
 int CALLBACK CompareListItems(LPARAM lParam1, LPARAM lParam2, LPARAM)

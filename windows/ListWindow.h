@@ -4,6 +4,10 @@
 
 extern HWND listWindow;
 extern int listMode;
+// The list window's list view (IDC_LIST), or null while the window does not exist: kept so
+// that a report shown in the list costs no look-up of the control, which takes about as long
+// as the rest of the report.
+extern HWND listView;
 
 INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void RefillList();
