@@ -1157,9 +1157,14 @@ private:
 
     FlightState CurrentFlight() const { return {model.flying, model.camera, model.player}; }
 
+    // Mostly one action, sometimes a few: the host's loop may have several messages waiting.
+    int NestedActionCount() { return Chance(25) ? 2 + Pick(2) : 1; }
+
     void MayNest(const std::string& where, int percent)
     {
-        if (nestingAllowed && !callOutsBroken && Chance(percent))
+        if (!nestingAllowed || callOutsBroken || !Chance(percent))
+            return;
+        for (int actions = NestedActionCount(); actions > 0 && !callOutsBroken; --actions)
             RunNested(where);
     }
 
@@ -1210,15 +1215,20 @@ private:
     }
 
     // The save that failed is over when its box comes up: saves from inside the box meet only
-    // faults of their own. The action runs from the box's loop, as the host's messages do.
+    // faults of their own. The actions run from the box's loop, as the host's messages do, all
+    // from one posted message: the loops that the test host's exports run after each call would
+    // otherwise play the next one in the middle of the one before.
     void DuringMessageBox()
     {
         if (nesting)
             return;
         faults.Lift();
-        if (nestingAllowed && !callOutsBroken && Chance(NESTED_IN_BOX_PERCENT))
-            host.PostHostAction([this] { RunNested("the box of a failed save"); });
-        host.PostHostAction([this] { host.AnswerMessageBox(); });
+        int actions = nestingAllowed && !callOutsBroken && Chance(NESTED_IN_BOX_PERCENT) ? NestedActionCount() : 0;
+        host.PostHostAction([this, actions] {
+            for (int action = 0; action < actions && !callOutsBroken; ++action)
+                RunNested("the box of a failed save");
+            host.AnswerMessageBox();
+        });
     }
 
     // After the host call of an outer action: what is left of its plan must be owed no more.
