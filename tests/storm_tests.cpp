@@ -3,10 +3,11 @@
 // reported: the list, the compass drawn on a canvas, the camera lines, the options dialog, the
 // message boxes, the settings file, the fly timer and the GDI objects. The test answers the
 // module's timers and delivers every tick itself, so a seed plays the same way each time.
-// Storms run against a sound host, one whose disk fails saves at random, and hosts that get
-// their side of the contract wrong. After the last step the module must give back every heap
-// block and GDI object it took and leave no window or timer behind. A failing run prints its
-// seed; replay it alone, printing every step with --trace, with
+// Storms run against a sound host, one whose disk fails saves at random, hosts that get their
+// side of the contract wrong, and a re-entrant host that answers the module's calls out and
+// message boxes with events and user actions of its own. After the last step the module must
+// give back every heap block and GDI object it took and leave no window or timer behind. A
+// failing run prints its seed; replay it alone, printing every step with --trace, with
 //   storm_tests.exe --seed=N --steps=M [--host=NAME] [--trace]
 #include "tests/support/KnownSettings.h"
 #include "tests/support/AllocationCounter.h"
@@ -26,6 +27,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -53,6 +56,7 @@ struct StormHost {
     bool tellsFolder;       // the module can find "config.cfg"; otherwise every save fails
     bool warnsAtStart;      // the host's version is not known to be 1313 or later
     bool ownedByGameWindow; // the module knows the game window
+    bool reentrant = false; // calls out and message boxes carry nested events and user actions
 };
 
 void SoundHost(HostSetup&) {}
@@ -72,7 +76,14 @@ const StormHost STORM_HOSTS[] = {
     {"no-client-stream", [](HostSetup& setup) { setup.emptySlots = {9}; }, false, true, false, true, true, false, true},
     {"no-version", [](HostSetup& setup) { setup.emptySlots = {11}; }, false, true, true, true, true, true, true},
     {"no-game-window", [](HostSetup& setup) { setup.gameWindow = false; }, false, true, true, true, true, false, false},
+    // Its disk fails saves too, so that the boxes of failed saves come up to carry actions.
+    {"reentrant", SoundHost, true, true, true, true, true, false, true, true},
 };
+
+// How often the re-entrant host answers a call out or a box with an action of its own.
+const int NESTED_IN_TEXT_PERCENT = 35;
+const int NESTED_IN_SET_ACTIVE_PERCENT = 50;
+const int NESTED_IN_BOX_PERCENT = 70;
 
 const StormHost* HostNamed(const std::string& name)
 {
@@ -168,6 +179,78 @@ bool DecodePositionLine(const std::string& line, Tile& tile)
     return true;
 }
 
+// A text for a failure message, its control bytes escaped.
+std::string Shown(const std::string& text)
+{
+    std::string shown = "\"";
+    for (unsigned char byte : text) {
+        char escaped[8];
+        if (byte == '\n')
+            snprintf(escaped, sizeof escaped, "\\n");
+        else if (byte == '"' || byte == '\\')
+            snprintf(escaped, sizeof escaped, "\\%c", byte);
+        else
+            snprintf(escaped, sizeof escaped, (byte < 32 || byte > 126) ? "\\x%02X" : "%c", byte);
+        shown += escaped;
+    }
+    return shown + "\"";
+}
+
+// The tile a flight step moves the camera to, written out from the flight's rules rather than
+// the module's code: toward the target in the staggered plane (rows 16 units apart, tiles 62
+// apart along a row, odd rows 31 to the left), the direction scaled to |ux| + |uy| = 1 and
+// grown by the single-precision 1.05 until the candidate leaves the camera's tile. Tiles are
+// 16-bit numbers taken as signed; the result is kept as its 16 bits.
+Tile ReferenceFlyStep(Tile camera, Tile goal)
+{
+    auto planeX = [](int x, int y) { return (y % 2 != 0) ? 62 * x + 31 : 62 * (x + 1); };
+    int cx = static_cast<short>(camera.x);
+    int cy = static_cast<short>(camera.y);
+    int gx = static_cast<short>(goal.x);
+    int gy = static_cast<short>(goal.y);
+    int fromX = planeX(cx, cy);
+    int fromY = 16 * (cy + 1);
+    int dx = planeX(gx, gy) - fromX;
+    int dy = 16 * (gy + 1) - fromY;
+    double n = std::abs(dx) + std::abs(dy);
+    double ux = dx / n;
+    double uy = dy / n;
+    int nx = cx;
+    int ny = cy;
+    for (int tries = 0; tries < 10; ++tries) {
+        int px = fromX + static_cast<int>(62 * ux);
+        int py = fromY + static_cast<int>(32 * uy);
+        ny = (py - 16) / 16;
+        nx = (ny % 2 != 0) ? (px - 31) / 62 : (px - 62) / 62;
+        if (static_cast<short>(nx) != cx || static_cast<short>(ny) != cy)
+            break;
+        ux *= static_cast<double>(1.05f);
+        uy *= static_cast<double>(1.05f);
+    }
+    return {static_cast<unsigned short>(nx), static_cast<unsigned short>(ny)};
+}
+
+// A call out the module owes the host for the action being played, in the order it makes them:
+// the lines of camera moves, the target-lost notice, and HostSetActive, which the list window's
+// tear-down makes only if no new list window was opened meanwhile.
+struct CallOut {
+    enum What { LINE, NOTICE, SET_ACTIVE };
+    What what;
+    std::string text;
+    int move;       // the camera move a line belongs to; 0 for the others
+    bool endsMove;
+    bool isStep;    // a flight step rather than a return to the player
+    Tile camera;    // where the move leaves the camera once all its lines went out
+};
+
+std::string Describe(const std::deque<CallOut>& plan)
+{
+    if (plan.empty())
+        return "nothing more";
+    const CallOut& next = plan.front();
+    return next.what == CallOut::SET_ACTIVE ? std::string("HostSetActive") : Shown(next.text);
+}
+
 // What the module must show, kept by the rules a user can read off the module's behaviour.
 struct Model {
     std::map<Tile, std::string> dreams;
@@ -193,13 +276,39 @@ struct Model {
     int expectedBoxes = 0;
     int expectedActiveCalls = 0;
     bool expectMovement = false;
+    // With a re-entrant host: the call outs the action being played still owes, in order.
+    bool plansCallOuts = false;
+    std::deque<CallOut> plan;
+    int movesPlanned = 0;
 
     bool IsTarget(Kind kind, Tile tile) const { return hasTarget && targetKind == kind && target == tile; }
 
+    // The lines of a flight step (equals, tilde, position, equals) or of a return to the player
+    // (tilde, position, equals).
+    void PlanMove(bool isStep, Tile tile)
+    {
+        if (!plansCallOuts)
+            return;
+        int move = ++movesPlanned;
+        if (isStep)
+            plan.push_back({CallOut::LINE, "\n=\n", move, false, isStep, tile});
+        plan.push_back({CallOut::LINE, "\n~\n", move, false, isStep, tile});
+        plan.push_back({CallOut::LINE, PositionLine(tile), move, false, isStep, tile});
+        plan.push_back({CallOut::LINE, "\n=\n", move, true, isStep, tile});
+    }
+
+    void Plan(CallOut::What what, const std::string& text = std::string())
+    {
+        if (plansCallOuts)
+            plan.push_back({what, text, 0, false, false, {0, 0}});
+    }
+
+    // The camera comes back to the player's tile once the return's lines are out.
     void StopFlight()
     {
         flying = false;
         ++expectedStops;
+        PlanMove(false, player);
     }
 
     void RemoveRecord(Kind kind, Tile tile)
@@ -211,6 +320,7 @@ struct Model {
             if (flying)
                 StopFlight();
             ++expectedNotices;
+            Plan(CallOut::NOTICE, TARGET_LOST);
         }
         if (kind == DREAM)
             dreams.erase(tile);
@@ -312,6 +422,8 @@ struct StormCounts {
     int saves = 0;
     int failedSaves = 0;
     size_t mostRows = 0;
+    int nestedActions = 0;
+    int movesGivenUp = 0;
 };
 
 class Storm {
@@ -326,6 +438,24 @@ public:
         if (kind.tellsFolder)
             model.settings = earlier;
         model.file = FileBytes(earlier);
+        model.plansCallOuts = kind.reentrant;
+    }
+
+    // The host answers the module's calls out and message boxes; the boxes run its loop.
+    void AnswerCallOuts()
+    {
+        host.duringClientText = [this](const std::string& text) { DuringClientText(text); };
+        host.duringSetActive = [this](unsigned) { DuringSetActive(); };
+        host.duringMessageBox = [this](const MessageBoxCall&) { DuringMessageBox(); };
+        host.modalMessageBoxes = true;
+    }
+
+    void StopAnswering()
+    {
+        host.duringClientText = nullptr;
+        host.duringSetActive = nullptr;
+        host.duringMessageBox = nullptr;
+        host.modalMessageBoxes = false;
     }
 
     void Run(int steps)
@@ -333,6 +463,8 @@ public:
         for (step = 0; step < steps && !testing::Test::HasFatalFailure(); ++step) {
             BeginStep();
             PlayOneStep();
+            FinishOuterCall();
+            lastAction += nestedLog;
             if (traceSteps)
                 printf("step %d: %s\n", step, lastAction.c_str());
             host.PumpMessages();
@@ -343,31 +475,37 @@ public:
     }
 
     // Closes what is open and resets the map, so the module holds no more than at start-up.
+    // The host answers no call out with actions of its own from here on.
     void Settle()
     {
+        nestingAllowed = false;
         BeginStep();
         lastAction = "settle";
         if (model.optionsOpen) {
             host.Beckon();
             model.optionsOpen = false;
         }
-        host.Activate(false);
         model.compassActive = false;
         CloseModelList();
-        host.SendServerLine("]cc");
+        host.Activate(false);
+        FinishOuterCall();
         ResetModelMap();
+        host.SendServerLine("]cc");
         host.PumpMessages();
         CheckInvariants();
     }
 
     void ShutDown()
     {
+        nestingAllowed = false;
         BeginStep();
         lastAction = "shutdown";
         bool fault = MayInjectFault();
-        host.Shutdown();
         Saved(fault);
-        CheckTexts();
+        host.Shutdown();
+        faults.Lift();
+        FinishOuterCall();
+        CheckCameraLines();
         CheckBoxes();
         CheckFile();
     }
@@ -419,15 +557,15 @@ private:
             unsigned char area[DREAM_NAME_AREA_SIZE];
             std::memset(area, 'n', sizeof area);
             lastAction = "dream with no terminator at " + std::to_string(tile.x) + ", " + std::to_string(tile.y);
-            host.SendDreamPayload(area, tile.x, tile.y);
             AddModelDream(tile, std::string(49, 'n'));
+            host.SendDreamPayload(area, tile.x, tile.y);
             return;
         }
         std::string name = Name();
         lastAction = "dream \"" + name + "\" at " + std::to_string(tile.x) + ", " + std::to_string(tile.y);
-        host.SendDream(name.c_str(), tile.x, tile.y);
         if (!name.empty())
             AddModelDream(tile, StoredName(name));
+        host.SendDream(name.c_str(), tile.x, tile.y);
     }
 
     void AddModelDream(Tile tile, const std::string& name)
@@ -443,9 +581,9 @@ private:
     {
         Tile tile = {static_cast<int>(Coordinate()), static_cast<int>(Coordinate())};
         lastAction = "remove dream at " + std::to_string(tile.x) + ", " + std::to_string(tile.y);
-        host.SendDreamRemove(tile.x, tile.y);
         if (kind.decodes && model.dreams.count(tile))
             model.RemoveRecord(DREAM, tile);
+        host.SendDreamRemove(tile.x, tile.y);
     }
 
     void DeltaObject()
@@ -454,27 +592,31 @@ private:
         const unsigned ids[] = {0, 0, 1, 2, 3, 77, 0x7FFFFF, 0xFF800000, 0xFFFFFFFF};
         unsigned id = ids[Pick(9)];
         lastAction = "delta object " + std::to_string(id) + " at " + std::to_string(tile.x) + ", " + std::to_string(tile.y);
+        if (kind.decodes && tile.OnMap()) {
+            if (model.objects.count(tile))
+                model.RemoveRecord(OBJECT, tile);
+            if (id != 0)
+                model.objects[tile] = id;
+        }
         host.SendDeltaObject(id, tile.x, tile.y);
-        if (!kind.decodes || !tile.OnMap())
-            return;
-        if (model.objects.count(tile))
-            model.RemoveRecord(OBJECT, tile);
-        if (id != 0)
-            model.objects[tile] = id;
     }
 
     void Position()
     {
         Tile tile = {static_cast<int>(Coordinate()), static_cast<int>(Coordinate())};
         lastAction = "position " + std::to_string(tile.x) + ", " + std::to_string(tile.y);
-        host.SendPosition(tile.x, tile.y, Chance(50));
-        if (!kind.decodes)
-            return;
-        model.player = tile;
-        if (model.flying)
-            model.StopFlight();
-        model.camera = tile;
-        model.cameraKnown = true;
+        bool secondCode = Chance(50);
+        if (kind.decodes) {
+            model.player = tile;
+            // During a flight the camera follows once the lines of its return are out.
+            if (model.flying) {
+                model.StopFlight();
+            } else {
+                model.camera = tile;
+                model.cameraKnown = true;
+            }
+        }
+        host.SendPosition(tile.x, tile.y, secondCode);
     }
 
     // The server's reports that matter most land on the target's own tile: a removal, the same
@@ -491,26 +633,26 @@ private:
         int roll = Pick(100);
         if (roll < 40) {
             lastAction = (dream ? "remove dream" : "remove delta object") + at;
+            if (kind.decodes && model.HoldsRecord(dream ? DREAM : OBJECT, tile))
+                model.RemoveRecord(dream ? DREAM : OBJECT, tile);
             if (dream)
                 host.SendDreamRemove(tile.x, tile.y);
             else
                 host.SendDeltaObject(0, tile.x, tile.y);
-            if (kind.decodes && model.HoldsRecord(dream ? DREAM : OBJECT, tile))
-                model.RemoveRecord(dream ? DREAM : OBJECT, tile);
         } else if (dream) {
             std::string name = model.dreams.count(tile) ? model.dreams[tile] : "again";
             lastAction = "dream \"" + name + "\"" + at;
-            host.SendDream(name.c_str(), tile.x, tile.y);
             AddModelDream(tile, name);
+            host.SendDream(name.c_str(), tile.x, tile.y);
         } else {
             unsigned id = model.objects.count(tile) ? model.objects[tile] : 42;
             lastAction = "delta object " + std::to_string(id) + at;
-            host.SendDeltaObject(id, tile.x, tile.y);
             if (kind.decodes) {
                 if (model.objects.count(tile))
                     model.RemoveRecord(OBJECT, tile);
                 model.objects[tile] = id;
             }
+            host.SendDeltaObject(id, tile.x, tile.y);
         }
     }
 
@@ -527,9 +669,9 @@ private:
         const char* lines[] = {"]cc", "]cc more", "]ccc", "]cC", "]c", "]", "", "x]cc", "]Cc", " ]cc", "]c\xE3", "hello"};
         const char* line = lines[Pick(12)];
         lastAction = std::string("server line \"") + line + "\"";
-        host.SendServerLine(line);
         if (std::strncmp(line, "]cc", 3) == 0)
             ResetModelMap();
+        host.SendServerLine(line);
     }
 
     // Codes the module does not know, and codes it knows with no payload at all.
@@ -558,21 +700,22 @@ private:
         if (Chance(50)) {
             unsigned argument = onArguments[Pick(5)];
             lastAction = "activate " + std::to_string(argument);
-            host.ActivateRaw(argument);
             model.compassActive = true;
             if (!model.listOpen) {
                 model.listOpen = true;
                 model.flyEnabled = false;
             }
+            host.ActivateRaw(argument);
         } else {
             unsigned argument = offArguments[Pick(4)];
             lastAction = "deactivate " + std::to_string(argument);
-            host.ActivateRaw(argument);
             model.compassActive = false;
             CloseModelList();
+            ClosingList([&] { host.ActivateRaw(argument); });
         }
     }
 
+    // The list window forgets its target and ends a flight before the host hears it is off.
     void CloseModelList()
     {
         if (!model.listOpen)
@@ -581,8 +724,24 @@ private:
         model.hasTarget = false;
         if (model.flying)
             model.StopFlight();
-        if (kind.reportsActive)
+        if (!kind.reportsActive)
+            return;
+        if (model.plansCallOuts)
+            model.Plan(CallOut::SET_ACTIVE);
+        else
             ++model.expectedActiveCalls;
+    }
+
+    // While a list window is torn down it is still among the thread's windows, hidden; once a
+    // nested action opened a new one the test could not tell which of the two it drives, and a
+    // user cannot reach the hidden one, so nested actions leave the list alone meanwhile and
+    // report a position instead.
+    void ClosingList(const std::function<void()>& close)
+    {
+        bool wasClosing = closingList;
+        closingList = true;
+        close();
+        closingList = wasClosing;
     }
 
     void Resize()
@@ -599,69 +758,125 @@ private:
             Switch();
             return;
         }
+        if (closingList) {
+            Position();
+            return;
+        }
         ListWindowDriver list = List();
         int roll = Pick(100);
         if (roll < 15) {
             // Mostly the other mode; the one already shown must change nothing.
             int mode = Chance(70) ? 1 - model.mode : model.mode;
             lastAction = "choose mode " + std::to_string(mode);
-            list.ChooseMode(mode);
             if (mode != model.mode) {
                 model.mode = mode;
                 if (mode == OBJECT)
                     model.hasTarget = false;
             }
+            list.ChooseMode(mode);
         } else if (roll < 45) {
-            int count = list.RowCount();
-            if (count == 0)
-                return;
-            int row = Pick(count);
-            lastAction = "select row " + std::to_string(row);
-            Tile tile = RowTile(list, row);
-            list.SelectRow(row);
-            model.hasTarget = true;
-            model.targetKind = model.mode == DREAM ? DREAM : OBJECT;
-            model.target = tile;
-            model.flyEnabled = true;
+            SelectRow(list);
         } else if (roll < 55) {
             int row = list.SelectedRow();
             if (row < 0)
                 return;
             lastAction = "deselect row " + std::to_string(row);
             Tile tile = RowTile(list, row);
-            list.DeselectRow(row);
             if (model.IsTarget(model.mode == DREAM ? DREAM : OBJECT, tile)) {
                 model.hasTarget = false;
                 if (!model.flying)
                     model.flyEnabled = false;
             }
+            list.DeselectRow(row);
         } else if (roll < 70) {
-            if (!list.FlyEnabled())
-                return;
-            lastAction = model.flying ? "click stop" : "click fly";
-            if (model.flying) {
-                list.ClickFly();
-                model.StopFlight();
-            } else {
-                model.expectMovement = CameraAwayFromTarget();
-                list.ClickFly();
-                model.flying = model.hasTarget;
-            }
+            ClickFly(list);
         } else if (roll < 95) {
-            int ticks = 1 + Pick(4);
-            lastAction = std::to_string(ticks) + " ticks";
-            model.expectMovement = model.flying && CameraAwayFromTarget();
-            list.Tick(ticks);
+            Ticks(list);
         } else {
             lastAction = "close box";
-            list.Close();
             CloseModelList();
+            ClosingList([&] { list.Close(); });
         }
+    }
+
+    void SelectRow(ListWindowDriver& list)
+    {
+        int count = list.RowCount();
+        if (count == 0)
+            return;
+        int row = Pick(count);
+        lastAction = "select row " + std::to_string(row);
+        Tile tile = RowTile(list, row);
+        model.hasTarget = true;
+        model.targetKind = model.mode == DREAM ? DREAM : OBJECT;
+        model.target = tile;
+        model.flyEnabled = true;
+        list.SelectRow(row);
+    }
+
+    void ClickFly(ListWindowDriver& list)
+    {
+        if (!list.FlyEnabled())
+            return;
+        lastAction = model.flying ? "click stop" : "click fly";
+        if (model.flying) {
+            model.StopFlight();
+        } else {
+            model.expectMovement = CameraAwayFromTarget();
+            model.flying = model.hasTarget;
+            PlanFlightStep();
+        }
+        list.ClickFly();
+    }
+
+    void Ticks(ListWindowDriver& list)
+    {
+        // A nested action is one host call; the first tick may already end the flight.
+        int ticks = nesting ? 1 : 1 + Pick(4);
+        lastAction = std::to_string(ticks) + " ticks";
+        if (!kind.reentrant) {
+            model.expectMovement = model.flying && CameraAwayFromTarget();
+            list.Tick(ticks);
+            return;
+        }
+        // One tick at a time, each with the call outs it owes, in the window the ticks began
+        // in: the calls inside a tick may close it or open another.
+        for (int tick = 0; tick < ticks && model.listOpen && List().Window() == list.Window(); ++tick) {
+            PlanFlightStep();
+            list.Tick();
+            if (!nesting)
+                FinishOuterCall();
+        }
+    }
+
+    // The re-entrant host's storm keeps flights going, where the module calls out the most:
+    // it opens the list, picks a target, flies and lets the timer tick.
+    void FlightAction()
+    {
+        if (!model.listOpen) {
+            Switch();
+            return;
+        }
+        ListWindowDriver list = List();
+        if (!model.hasTarget || Chance(10))
+            SelectRow(list);
+        else if (!model.flying || Chance(5))
+            ClickFly(list);
+        else
+            Ticks(list);
     }
 
     bool CameraAwayFromTarget() const
     {
         return model.hasTarget && model.cameraKnown && !(model.camera == model.target);
+    }
+
+    // A running flight with a target away from the camera steps toward it.
+    void PlanFlightStep()
+    {
+        if (!model.plansCallOuts || !model.flying || !model.hasTarget || model.camera == model.target)
+            return;
+        model.PlanMove(true, ReferenceFlyStep(model.camera, model.target));
     }
 
     Tile RowTile(const ListWindowDriver& list, int row)
@@ -677,8 +892,10 @@ private:
         lastAction = model.optionsOpen ? "beckon to close" : "beckon to open";
         host.Beckon();
         model.optionsOpen = !model.optionsOpen;
-        if (model.optionsOpen)
+        if (model.optionsOpen) {
+            ++optionsOpened;
             CheckOptionsShowSettings();
+        }
     }
 
     // Opens the dialog, or works it: OK after typing, Cancel, its close box, Beckon again.
@@ -697,24 +914,53 @@ private:
         }
         if (roll < 35) {
             lastAction = "options cancel";
+            model.optionsOpen = false;
             options.ClickCancel();
         } else if (roll < 45) {
             lastAction = "options close box";
+            model.optionsOpen = false;
+            // The dialog manager answers the close box with a Cancel that it posts; the host's
+            // loop delivers it, also inside a call out.
             SendMessageA(options.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+            host.PumpMessages();
         } else {
-            TypeIntoOptions(options);
-            bool fault = MayInjectFault();
-            lastAction = "options OK" + (fault ? std::string(" with ") + faultName : std::string());
-            options.ClickOk();
-            for (int colour = 0; colour < 10; ++colour)
-                model.settings[FIRST_COLOUR_FIELD + colour] &= 0x00FFFFFF;
-            Saved(fault);
+            ConfirmOptions(options);
         }
-        model.optionsOpen = false;
     }
 
-    // The user types a few fields; the model takes every field as OK will read it.
-    void TypeIntoOptions(OptionsDialogDriver& options)
+    // The fields are taken and saved before the box of a failed save; the dialog closes after
+    // it, unless a call from inside the box closed it already. While the box is up the dialog
+    // takes no second OK.
+    void ConfirmOptions(OptionsDialogDriver& options)
+    {
+        SettingsFields typed = model.settings;
+        TypeIntoOptions(options, typed);
+        if (confirming) {
+            lastAction = "options OK while the last OK is still saving";
+            options.ClickOk();
+            return;
+        }
+        bool fault = MayInjectFault();
+        lastAction = "options OK" + (fault ? std::string(" with ") + faultName : std::string());
+        model.settings = typed;
+        for (int colour = 0; colour < 10; ++colour)
+            model.settings[FIRST_COLOUR_FIELD + colour] &= 0x00FFFFFF;
+        bool boxShown = Saved(fault);
+        // The host's own boxes are answered from the box's hook; one shown from inside a nested
+        // action has no hook to answer it, so the answer waits for it.
+        if (boxShown && nesting)
+            host.AnswerMessageBox();
+        int dialog = optionsOpened;
+        confirming = true;
+        options.ClickOk();
+        confirming = false;
+        faults.Lift();
+        if (model.optionsOpen && optionsOpened == dialog)
+            model.optionsOpen = false;
+    }
+
+    // The user types a few fields; the fields read as OK will read them.
+    void TypeIntoOptions(OptionsDialogDriver& options, SettingsFields& fields)
     {
         const char* delays[] = {"0", "1", "15", "100", "4294967295", "4294967296", "", "0010"};
         const char* components[] = {"0", "7", "128", "255", "256", "300", "", "99999", "4294967295"};
@@ -722,31 +968,31 @@ private:
             if (Chance(20)) {
                 std::string text = delays[Pick(8)];
                 options.SetField(IDC_FLY_DELAY, text);
-                model.settings[FLY_DELAY_FIELD] = FieldValue(text);
+                fields[FLY_DELAY_FIELD] = FieldValue(text);
                 continue;
             }
             int colour = Pick(10);
             int component = Pick(3);
             std::string text = components[Pick(9)];
             options.SetField(COLOUR_EDITS[colour][component], text);
-            DWORD& field = model.settings[FIRST_COLOUR_FIELD + colour];
+            DWORD& field = fields[FIRST_COLOUR_FIELD + colour];
             int shift = 8 * component;
             field = (field & ~(0xFFu << shift)) | (FieldValue(text) & 0xFF) << shift;
         }
     }
 
     // A save that meets a fault, or a host that tells no folder, leaves the file as it was and
-    // shows the box once; any other save writes the settings in force.
-    void Saved(bool fault)
+    // shows the box once; any other save writes the settings in force. True when the box comes.
+    bool Saved(bool fault)
     {
         ++counts.saves;
         if (fault || !kind.tellsFolder) {
             ++model.expectedBoxes;
             ++counts.failedSaves;
-        } else {
-            model.file = FileBytes(model.settings);
+            return true;
         }
-        faults.Lift();
+        model.file = FileBytes(model.settings);
+        return false;
     }
 
     bool MayInjectFault()
@@ -764,6 +1010,10 @@ private:
     // The options dialog costs the most time of all; storms that fault the disk need its saves.
     void PlayOneStep()
     {
+        if (kind.reentrant && Chance(30)) {
+            FlightAction();
+            return;
+        }
         if (Chance(kind.diskFaults ? 10 : 3)) {
             OptionsAction();
             return;
@@ -787,13 +1037,216 @@ private:
             Switch();
         else if (roll < 63)
             Resize();
-        else if (roll < 65) {
-            bool on = Chance(70);
-            lastAction = on ? "drawing on" : "drawing off";
-            host.SendDrawing(on);
-            model.drawingOn = on;
-        } else
+        else if (roll < 65)
+            Drawing();
+        else
             ListAction();
+    }
+
+    void Drawing()
+    {
+        bool on = Chance(70);
+        lastAction = on ? "drawing on" : "drawing off";
+        model.drawingOn = on;
+        host.SendDrawing(on);
+    }
+
+    // One action from inside a call out or a message box: host events, the switches, and the
+    // user's actions on the module's windows, a paint checked as every step's is.
+    void PlayNestedAction()
+    {
+        int roll = Pick(100);
+        if (roll < 12)
+            HitTarget();
+        else if (roll < 22)
+            AddDream();
+        else if (roll < 28)
+            RemoveDream();
+        else if (roll < 35)
+            DeltaObject();
+        else if (roll < 45)
+            Position();
+        else if (roll < 49)
+            ServerLine();
+        else if (roll < 52)
+            Drawing();
+        else if (roll < 55)
+            Resize();
+        else if (roll < 62) {
+            lastAction = "paint";
+            CheckPaint();
+        } else if (roll < 70)
+            Switch();
+        else if (roll < 78)
+            OptionsAction();
+        else
+            ListAction();
+    }
+
+    // A nested action's own call outs are made one after the other, with no action inside them,
+    // so they are checked in full when it returns.
+    void RunNested(const std::string& where)
+    {
+        std::string outerAction = lastAction;
+        std::deque<CallOut> outerPlan;
+        std::swap(outerPlan, model.plan);
+        size_t textsBefore = host.clientTexts.size();
+        nesting = true;
+        PlayNestedAction();
+        nesting = false;
+        ++counts.nestedActions;
+        nestedLog += "; inside " + where + ": " + lastAction;
+        lastAction = outerAction;
+        CheckNestedCallOuts(textsBefore);
+        std::swap(outerPlan, model.plan);
+    }
+
+    void CheckNestedCallOuts(size_t textsBefore)
+    {
+        const std::vector<std::string>& texts = host.clientTexts;
+        size_t at = textsBefore;
+        for (const CallOut& callOut : model.plan) {
+            if (callOut.what == CallOut::SET_ACTIVE) {
+                if (!model.listOpen)
+                    ++model.expectedActiveCalls;
+                continue;
+            }
+            if (at == texts.size() || texts[at] != callOut.text) {
+                ADD_FAILURE() << "a nested action sent " << (at == texts.size() ? "nothing more" : Shown(texts[at]))
+                              << " where the model expects " << Shown(callOut.text);
+                callOutsBroken = true;
+                break;
+            }
+            ++at;
+            Sent(callOut);
+            if (callOut.endsMove)
+                FinishMove(callOut);
+        }
+        if (!callOutsBroken && at != texts.size()) {
+            ADD_FAILURE() << "a nested action sent " << Shown(texts[at]) << " beyond what the model expects";
+            callOutsBroken = true;
+        }
+        textsAccounted = texts.size();
+        model.plan.clear();
+    }
+
+    void Sent(const CallOut& callOut)
+    {
+        if (callOut.what == CallOut::NOTICE)
+            ++counts.targetsLost;
+    }
+
+    void FinishMove(const CallOut& callOut)
+    {
+        model.camera = callOut.camera;
+        model.cameraKnown = true;
+        if (callOut.isStep)
+            ++counts.flightSteps;
+        else
+            ++counts.returnsToPlayer;
+    }
+
+    // What a camera move is sent for; after a line that leaves any of it changed, the module
+    // gives the rest of the move up.
+    struct FlightState {
+        bool flying;
+        Tile camera;
+        Tile player;
+        bool operator==(const FlightState& o) const { return flying == o.flying && camera == o.camera && player == o.player; }
+    };
+
+    FlightState CurrentFlight() const { return {model.flying, model.camera, model.player}; }
+
+    // Mostly one action, sometimes a few: the host's loop may have several messages waiting.
+    int NestedActionCount() { return Chance(25) ? 2 + Pick(2) : 1; }
+
+    void MayNest(const std::string& where, int percent)
+    {
+        if (!nestingAllowed || callOutsBroken || !Chance(percent))
+            return;
+        for (int actions = NestedActionCount(); actions > 0 && !callOutsBroken; --actions)
+            RunNested(where);
+    }
+
+    // Each text of the outer action must be the next one the model expects.
+    void DuringClientText(const std::string& text)
+    {
+        if (nesting || callOutsBroken)
+            return;
+        if (model.plan.empty() || model.plan.front().what == CallOut::SET_ACTIVE || model.plan.front().text != text) {
+            ADD_FAILURE() << "the module sent " << Shown(text) << " where the model expects " << Describe(model.plan);
+            callOutsBroken = true;
+            return;
+        }
+        CallOut callOut = model.plan.front();
+        model.plan.pop_front();
+        ++textsAccounted;
+        Sent(callOut);
+        FlightState sentFor = CurrentFlight();
+        MayNest("the text " + Shown(text), NESTED_IN_TEXT_PERCENT);
+        if (callOut.move == 0)
+            return;
+        if (!(CurrentFlight() == sentFor)) {
+            while (!model.plan.empty() && model.plan.front().move == callOut.move)
+                model.plan.pop_front();
+            ++counts.movesGivenUp;
+        } else if (callOut.endsMove) {
+            FinishMove(callOut);
+        }
+    }
+
+    void DuringSetActive()
+    {
+        if (nesting || callOutsBroken)
+            return;
+        if (model.plan.empty() || model.plan.front().what != CallOut::SET_ACTIVE) {
+            ADD_FAILURE() << "the module called HostSetActive where the model expects " << Describe(model.plan);
+            callOutsBroken = true;
+            return;
+        }
+        if (model.listOpen) {
+            ADD_FAILURE() << "the module told the host it is off while a new list window is open";
+            callOutsBroken = true;
+            return;
+        }
+        model.plan.pop_front();
+        ++model.expectedActiveCalls;
+        MayNest("HostSetActive", NESTED_IN_SET_ACTIVE_PERCENT);
+    }
+
+    // The save that failed is over when its box comes up: saves from inside the box meet only
+    // faults of their own. The actions run from the box's loop, as the host's messages do, all
+    // from one posted message: the loops that the test host's exports run after each call would
+    // otherwise play the next one in the middle of the one before.
+    void DuringMessageBox()
+    {
+        if (nesting)
+            return;
+        faults.Lift();
+        int actions = nestingAllowed && !callOutsBroken && Chance(NESTED_IN_BOX_PERCENT) ? NestedActionCount() : 0;
+        host.PostHostAction([this, actions] {
+            for (int action = 0; action < actions && !callOutsBroken; ++action)
+                RunNested("the box of a failed save");
+            host.AnswerMessageBox();
+        });
+    }
+
+    // After the host call of an outer action: what is left of its plan must be owed no more.
+    // HostSetActive is owed only while no list window is open.
+    void FinishOuterCall()
+    {
+        while (!model.plan.empty() && !callOutsBroken) {
+            CallOut callOut = model.plan.front();
+            model.plan.pop_front();
+            if (callOut.what != CallOut::SET_ACTIVE) {
+                ADD_FAILURE() << "the module did not send " << Shown(callOut.text);
+                callOutsBroken = true;
+            } else if (!model.listOpen) {
+                ADD_FAILURE() << "the module did not tell the host that it is off";
+                callOutsBroken = true;
+            }
+        }
+        model.plan.clear();
     }
 
     void BeginStep()
@@ -808,6 +1261,23 @@ private:
         model.expectedActiveCalls = 0;
         model.expectMovement = false;
         gdi.calls.clear();
+        nestedLog.clear();
+    }
+
+    // With a re-entrant host the camera moves of an action and of the actions nested in it come
+    // interleaved, so the stream cannot be read back as whole moves afterwards. Instead the model
+    // says, before each host call, which call outs the module owes (the lines of each move with
+    // the flight step's tile worked out by ReferenceFlyStep, the notices, HostSetActive), and
+    // each text is checked against it as it comes: exactly, in order. A move whose lines let the
+    // host change the flight, the camera or the player is owed no further; a nested action's
+    // own call outs are checked in full when it returns. Every text sent must have been owed.
+    void CheckCameraLines()
+    {
+        if (!kind.reentrant) {
+            CheckTexts();
+            return;
+        }
+        EXPECT_EQ(textsAccounted, host.clientTexts.size()) << "texts the model does not account for";
     }
 
     // The client's stream holds flight steps (equals, tilde, position, equals lines), returns
@@ -981,7 +1451,7 @@ private:
 
     void CheckInvariants()
     {
-        CheckTexts();
+        CheckCameraLines();
         CheckList();
         EXPECT_EQ(model.optionsOpen ? 1 : 0, OptionsDialogDriver::CountOpen(owner)) << "options dialogs open";
         CheckFlyTimer();
@@ -1011,6 +1481,16 @@ private:
     size_t boxesSeen = 0;
     size_t activeCallsSeen = 0;
     bool flyingBefore = false;
+    // The re-entrant host's state: a nested action is running; an OK is saving; a list window
+    // is being torn down; options dialogs opened so far; nested actions still to be played.
+    bool nesting = false;
+    bool confirming = false;
+    bool closingList = false;
+    int optionsOpened = 0;
+    bool nestingAllowed = true;
+    bool callOutsBroken = false;
+    size_t textsAccounted = 0;
+    std::string nestedLog;
 
 public:
     StormCounts counts;
@@ -1055,6 +1535,8 @@ void RunStorm(const StormHost& kind, unsigned seed, int steps)
     size_t bytesAtStart = allocations.Bytes();
 
     Storm storm(seed, host, kind, gdi, allocations, timers, earlier);
+    if (kind.reentrant)
+        storm.AnswerCallOuts();
     storm.Run(steps);
     if (!testing::Test::HasFailure()) {
         storm.Settle();
@@ -1077,6 +1559,7 @@ void RunStorm(const StormHost& kind, unsigned seed, int steps)
         ADD_FAILURE() << "storm failed at step " << storm.step << " (" << storm.lastAction
                       << "); replay with: storm_tests.exe --seed=" << seed
                       << " --steps=" << std::min(storm.step + 1, steps) << " --host=" << kind.name;
+    storm.StopAnswering();
     host.Stop();
     const StormCounts& counts = storm.counts;
     printf("storm %s seed %u: %d steps; %d compasses drawn, most rows %zu, %d targets lost, %d flight steps, "
@@ -1087,6 +1570,10 @@ void RunStorm(const StormHost& kind, unsigned seed, int steps)
            counts.returnsToPlayer, counts.saves, counts.failedSaves, counts.faultsInjected, blocksAtStart,
            bytesAtStart, allocations.PeakBlocks(), allocations.Allocations(), blocksSettled, gdiSettled,
            gdi.live.size());
+    if (kind.reentrant)
+        printf("    %d nested actions, %d camera moves given up after a nested action moved the flight; double frees %zu, "
+               "stray frees %zu\n",
+               counts.nestedActions, counts.movesGivenUp, allocations.DoubleFrees(), allocations.StrayFrees());
     for (int fault = 0; fault < DISK_FAULT_KINDS; ++fault)
         if (counts.faultsOfKind[fault] > 0)
             printf("    %d saves met %s\n", counts.faultsOfKind[fault], DiskFaultName(static_cast<DiskFault>(fault)));
@@ -1095,6 +1582,7 @@ void RunStorm(const StormHost& kind, unsigned seed, int steps)
 const int SOUND_STEPS = 800;
 const int FAULT_STEPS = 500;
 const int MISTAKE_STEPS = 150;
+const int REENTRANT_STEPS = 600;
 
 struct FixedStorm {
     const char* host;
@@ -1124,6 +1612,12 @@ INSTANTIATE_TEST_SUITE_P(SoundHost, StormTest,
 
 INSTANTIATE_TEST_SUITE_P(FaultsOnDisk, StormTest,
                          testing::Values(FixedStorm{"disk-faults", 4, FAULT_STEPS}, FixedStorm{"disk-faults", 5, FAULT_STEPS}));
+
+// A host that comes back into the module from inside its calls out and message boxes.
+INSTANTIATE_TEST_SUITE_P(ReentrantHost, StormTest,
+                         testing::Values(FixedStorm{"reentrant", 15, REENTRANT_STEPS},
+                                         FixedStorm{"reentrant", 16, REENTRANT_STEPS},
+                                         FixedStorm{"reentrant", 17, REENTRANT_STEPS}));
 
 // Each host mistake in turn; the module must neither crash nor call through what is missing.
 INSTANTIATE_TEST_SUITE_P(HostMistakes, StormTest,
