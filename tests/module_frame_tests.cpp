@@ -1,7 +1,7 @@
 // The module's boundary: what the DLL exports and imports, binding to the host, the version
 // warning, and a host that leaves out parts of its library.
 #include "tests/support/ModuleTest.h"
-#include "tests/support/PeImage.h"
+#include "tests/support/ModuleImageChecks.h"
 #include <algorithm>
 #include <cctype>
 
@@ -15,39 +15,20 @@ std::string ProgramFolder()
     return folder.substr(0, folder.find_last_of('\\') + 1);
 }
 
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 }
 
 TEST(ModuleImage, ExportsTheFiveEntryPointsByNameAndOrdinal)
 {
     PeImage image = ReadPeImage(ProgramFolder() + "Tandrel.dll");
     ASSERT_TRUE(image.valid);
-    EXPECT_EQ(IMAGE_FILE_MACHINE_I386, image.machine);
-    EXPECT_TRUE(image.isDll);
-
-    std::vector<std::pair<unsigned, std::string>> exports;
-    for (const PeExport& entry : image.exports)
-        exports.push_back({entry.ordinal, entry.name});
-    std::sort(exports.begin(), exports.end());
-    std::vector<std::pair<unsigned, std::string>> expected = {
-        {1, "Activate"}, {2, "Beckon"}, {3, "MessagePump"}, {4, "OnLoad"}, {5, "Shutdown"}};
-    EXPECT_EQ(expected, exports);
+    ExpectTheFiveEntryPoints(image);
 }
 
 TEST(ModuleImage, ImportsOnlySystemLibraries)
 {
     PeImage image = ReadPeImage(ProgramFolder() + "Tandrel.dll");
     ASSERT_TRUE(image.valid);
-    const std::vector<std::string> allowed = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll"};
-    ASSERT_FALSE(image.importedLibraries.empty());
-    for (const std::string& library : image.importedLibraries)
-        EXPECT_NE(allowed.end(), std::find(allowed.begin(), allowed.end(), Lower(library)))
-            << "imports " << library;
+    ExpectOnlySystemImports(image);
 }
 
 class HostVersionTest : public testing::TestWithParam<std::pair<unsigned, bool>> {

@@ -2,7 +2,7 @@
 // that the stripped module in it carries its version, keeps its boundary and still works.
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleTest.h"
-#include "tests/support/PeImage.h"
+#include "tests/support/ModuleImageChecks.h"
 #include <algorithm>
 #include <cctype>
 
@@ -96,23 +96,9 @@ TEST(PackagedModule, IsStrippedAndKeepsItsExportsAndImports)
 {
     PeImage image = ReadPeImage(PackagedModule());
     ASSERT_TRUE(image.valid);
-    EXPECT_EQ(IMAGE_FILE_MACHINE_I386, image.machine);
-    EXPECT_TRUE(image.isDll);
     EXPECT_EQ(0u, image.symbolCount);
-
-    std::vector<std::pair<unsigned, std::string>> exports;
-    for (const PeExport& entry : image.exports)
-        exports.push_back({entry.ordinal, entry.name});
-    std::sort(exports.begin(), exports.end());
-    std::vector<std::pair<unsigned, std::string>> expected = {
-        {1, "Activate"}, {2, "Beckon"}, {3, "MessagePump"}, {4, "OnLoad"}, {5, "Shutdown"}};
-    EXPECT_EQ(expected, exports);
-
-    const std::vector<std::string> allowed = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll"};
-    ASSERT_FALSE(image.importedLibraries.empty());
-    for (const std::string& library : image.importedLibraries)
-        EXPECT_NE(allowed.end(), std::find(allowed.begin(), allowed.end(), Lower(library)))
-            << "imports " << library;
+    ExpectTheFiveEntryPoints(image);
+    ExpectOnlySystemImports(image);
 }
 
 TEST(PackagedModule, CarriesTheBuildsVersion)

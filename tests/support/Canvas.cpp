@@ -1,50 +1,32 @@
 #include "tests/support/Canvas.h"
-#include "standin/host/PngWriter.h"
 #include <objbase.h>
 
-Canvas::Canvas(int width, int height, COLORREF background) : width(width), height(height)
+Canvas::Canvas(int width, int height, COLORREF background) : dib(width, height)
 {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    dc = CreateCompatibleDC(nullptr);
-    void* pixels = nullptr;
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
-    bits = static_cast<DWORD*>(pixels);
-    previousBitmap = SelectObject(dc, bitmap);
     RECT all = {0, 0, width, height};
     HBRUSH fill = CreateSolidBrush(background);
-    FillRect(dc, &all, fill);
+    FillRect(dib.Dc(), &all, fill);
     DeleteObject(fill);
-    GdiFlush();
+    dib.Flush();
 }
 
-Canvas::~Canvas()
-{
-    SelectObject(dc, previousBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-}
+Canvas::~Canvas() = default;
 
-// DIB pixels are 0x00RRGGBB; colours are 0x00BBGGRR.
+// DIB pixels are blue, green, red and an unused byte; colours are 0x00BBGGRR.
 COLORREF Canvas::Pixel(int x, int y) const
 {
-    if (!bits || x < 0 || y < 0 || x >= width || y >= height)
+    if (!dib.Ready() || x < 0 || y < 0 || x >= Width() || y >= Height())
         return CLR_INVALID;
-    GdiFlush();
-    DWORD pixel = bits[y * width + x];
-    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+    dib.Flush();
+    const unsigned char* pixel = dib.Pixels() + 4 * (y * Width() + x);
+    return RGB(pixel[2], pixel[1], pixel[0]);
 }
 
 int Canvas::Count(COLORREF colour) const
 {
     int count = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
+    for (int y = 0; y < Height(); ++y)
+        for (int x = 0; x < Width(); ++x)
             count += Pixel(x, y) == colour;
     return count;
 }
@@ -52,19 +34,18 @@ int Canvas::Count(COLORREF colour) const
 void Canvas::CopyFrom(HWND window)
 {
     HDC source = GetDC(window);
-    BitBlt(dc, 0, 0, width, height, source, 0, 0, SRCCOPY);
+    BitBlt(Dc(), 0, 0, Width(), Height(), source, 0, 0, SRCCOPY);
     ReleaseDC(window, source);
-    GdiFlush();
+    dib.Flush();
 }
 
 bool Canvas::SavePng(const std::string& path) const
 {
-    if (!bits)
+    if (!dib.Ready())
         return false;
-    GdiFlush();
     bool initialised = SUCCEEDED(CoInitialize(nullptr));
     std::string problem;
-    bool saved = WritePng(path, reinterpret_cast<const unsigned char*>(bits), width, height, problem);
+    bool saved = dib.WritePng(path, problem);
     if (initialised)
         CoUninitialize();
     return saved;

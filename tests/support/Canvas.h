@@ -2,6 +2,7 @@
 // given size, whose pixels a test reads back, and which it can save as a PNG picture.
 #pragma once
 #include <windows.h>
+#include "standin/host/DibCanvas.h"
 #include <string>
 
 class Canvas {
@@ -11,9 +12,9 @@ public:
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    HDC Dc() const { return dc; }
-    int Width() const { return width; }
-    int Height() const { return height; }
+    HDC Dc() const { return dib.Dc(); }
+    int Width() const { return dib.Width(); }
+    int Height() const { return dib.Height(); }
     COLORREF Pixel(int x, int y) const;
     // How many pixels hold this colour.
     int Count(COLORREF colour) const;
@@ -23,10 +24,5 @@ public:
     bool SavePng(const std::string& path) const;
 
 private:
-    int width;
-    int height;
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ previousBitmap = nullptr;
-    DWORD* bits = nullptr;
+    DibCanvas dib;
 };
