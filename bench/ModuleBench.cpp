@@ -115,7 +115,13 @@ void Burst(int count, bool main)
         [&] { host.reset(); host.reset(new TestHost); host->Start(); host->Activate(true); list = ListOf(*host); },
         [&] { FillDreams(*host, count); host->PumpMessages(); UpdateWindow(list); });
     // The floor: the same rows put in by opening the window over the filled grid, which inserts
-    // them all and sorts once; a burst cannot show its rows with less.
+    // them all and sorts once; a burst cannot show its rows with less. The list view's insert
+    // itself costs more as the list grows (a burst of 1,000 sorted inserts averages about 3.5 us
+    // an insert, one of 40,000 about 12 us), and the floor, inserting at the top, pays that too.
+    // Finding each new row's place costs the module what the floor does not pay: its binary
+    // search asks the list view, which holds the order, for one row at each step, 0.5 to 0.7 us
+    // a step and 8 steps at 1,000 rows against 13 at 40,000, so the ratio grows with the list.
+    // Only a second copy of the order beside the list view would spare those messages.
     double refill = BestOf(runs,
         [&] { host.reset(); host.reset(new TestHost); host->Start(); FillDreams(*host, count); },
         [&] { host->Activate(true); UpdateWindow(ListOf(*host)); });
@@ -150,7 +156,18 @@ void BigRefill(int count, bool main)
     };
     double visible = BestOf(runs, [&] { prepare(false); }, work);
     // The floor: the same refill with the window hidden, where the list paints nothing; a
-    // visible list can do no better than add one repaint of what it shows.
+    // visible list can do no better than add one repaint of what it shows. The goal is not met,
+    // and cannot be: the rebuild costs the same visible and hidden, and the extra is the list
+    // view's first paint once its redraw resumes. That paint costs 20 to 23 ms where a plain
+    // repaint of the full list costs 3.5 to 4, and the difference is the vertical scroll bar
+    // the new rows call for: a list view alone, outside the module, pays it the same for 25
+    // rows as for 1,000, 10,000 or 40,000 (about 19 ms over the plain repaint), and not at all
+    // for 10 rows that need no scroll bar. Setting the item count first, hiding the list view
+    // over the refill instead of holding its redraw, or dropping its auto-arrange style saves
+    // none of it, and a hidden window does not escape it either: shown after the refill, its
+    // first paint takes 22 to 25 ms. The hidden floor leaves that cost for later; a list that
+    // shows its rows pays it once per refill, whatever the number of rows, so the ratio falls
+    // as the list grows.
     double hidden = BestOf(runs, [&] { prepare(true); }, work);
     host.reset();
     growth.push_back({"big refill", count, visible, hidden});
