@@ -27,25 +27,6 @@ std::string Lower(std::string text)
     return text;
 }
 
-// The names in a folder, sorted, each folder's name ending in a backslash.
-std::vector<std::string> EntriesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        std::string name = found.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        names.push_back(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? name + "\\" : name);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::string VersionString(const std::vector<char>& block, const char* name)
 {
     char* value = nullptr;

@@ -3,6 +3,7 @@
 #include "standin/library/StandIn.h"
 #include "standin/library/StandInEvents.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 
 TestHost* TestHost::current;
@@ -414,7 +415,7 @@ bool FileExists(const std::string& path)
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::vector<std::string> FilesIn(const std::string& folder)
+std::vector<std::string> EntriesIn(const std::string& folder)
 {
     std::vector<std::string> names;
     WIN32_FIND_DATAA found;
@@ -422,9 +423,20 @@ std::vector<std::string> FilesIn(const std::string& folder)
     if (search == INVALID_HANDLE_VALUE)
         return names;
     do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(found.cFileName);
+        std::string name = found.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        names.push_back(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? name + "\\" : name);
     } while (FindNextFileA(search, &found));
     FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names = EntriesIn(folder);
+    names.erase(std::remove_if(names.begin(), names.end(), [](const std::string& name) { return name.back() == '\\'; }),
+                names.end());
     return names;
 }

@@ -126,4 +126,6 @@ private:
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+// The names in a folder, sorted; a folder's own folders end in a backslash. FilesIn leaves them out.
+std::vector<std::string> EntriesIn(const std::string& folder);
 std::vector<std::string> FilesIn(const std::string& folder);
