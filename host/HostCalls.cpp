@@ -1,24 +1,13 @@
-// The host functions the module calls, each skipped when the host left its slot empty.
+// The host's folder call; the calls that tell the host something go through the outbox.
 #include "host/HostInterface.h"
-
-void HostSetActive(HINSTANCE module, unsigned flag)
-{
-    if (hostExports.setActive)
-        hostExports.setActive(module, flag);
-}
+#include "module/ModuleState.h"
 
 bool HostGetModuleFolder(HINSTANCE module, char folder[MAX_PATH])
 {
     folder[0] = '\0';
-    if (!hostExports.getModuleFolder)
+    if (!hostExports.getModuleFolder || moduleLifecycle == MODULE_SHUT_DOWN)
         return false;
     hostExports.getModuleFolder(module, folder);
     folder[MAX_PATH - 1] = '\0';
     return true;
-}
-
-void HostSendToClient(const char* text)
-{
-    if (hostExports.sendToClient)
-        hostExports.sendToClient(text);
 }

@@ -40,8 +40,8 @@ void BindToHost();
 // Shows the warning when the host is older than the oldest supported version.
 void WarnAboutOldHost();
 
-void HostSetActive(HINSTANCE module, unsigned flag);
-// False when the host cannot tell the folder; the buffer then holds an empty string.
+// Bounded to the module's own lifecycle: once Shutdown has returned these call nothing, and
+// the folder reads as unknown.
 bool HostGetModuleFolder(HINSTANCE module, char folder[MAX_PATH]);
 // Inline: the dispatch decodes three numbers for every landmark the server reports.
 inline bool HostCanDecodeNumbers()
@@ -52,4 +52,12 @@ inline unsigned HostDecodeNumber(const void* encoded)
 {
     return hostExports.decodeNumber ? hostExports.decodeNumber(encoded) : 0;
 }
+
+// What the module tells the host goes through one outbox, in the order the module says it (see
+// host/HostOutbox.cpp). A text or a command sent from inside a call out waits until what was
+// being sent is complete.
 void HostSendToClient(const char* text);
+// The lines of one command, which reach the client one host call a line and never with
+// anything else between them.
+void HostSendCommandToClient(const char* const lines[], int count);
+void HostSetActive(HINSTANCE module, unsigned flag);

@@ -1,6 +1,7 @@
 #include "landmarks/TargetLoss.h"
 #include "landmarks/Landmarks.h"
 #include "host/HostInterface.h"
+#include "host/HostOutbox.h"
 #include "navigation/CameraFly.h"
 #include "windows/ListWindow.h"
 #include "windows/Resource.h"
@@ -9,7 +10,11 @@ void DropLostTarget()
 {
     if (IsWindow(listWindow))
         EnableWindow(GetDlgItem(listWindow, IDC_FLY), FALSE);
+    // The flight's way home and the notice are one answer: nothing the host does while they go
+    // out comes between them.
+    HoldHostCalls();
     if (flying)
         FlyStop();
     HostSendToClient("\n(<> Tandrel: Target disappeared!\n");
+    ReleaseHostCalls();
 }

@@ -1,20 +1,32 @@
 // Start-up and shut-down of the module, in the order the host relies on.
+//
+// The lifecycle, in three sentences. The module runs from the end of OnLoad's set-up to the
+// start of Shutdown, and only a running module takes events, opens windows or starts a flight.
+// Once Shutdown has begun nothing new starts, a second Shutdown or an OnLoad inside it does
+// nothing, and before Shutdown returns it hands the host whatever the client is still owed.
+// Once Shutdown has returned nothing calls the host, every event is dropped, and only an OnLoad
+// starts the module afresh.
 #include "module/Exports.h"
 #include "module/ModuleState.h"
 #include "host/HostInterface.h"
+#include "host/HostOutbox.h"
 #include "landmarks/Landmarks.h"
 #include "overlay/Compass.h"
 #include "settings/Settings.h"
 #include "windows/ListWindow.h"
 #include "windows/OptionsDialog.h"
 
-bool shuttingDown;
+ModuleLifecycle moduleLifecycle;
 
 // The warning comes last: the host's loop runs inside its box, and whatever the host dispatches
 // there finds the module started, with its grids, settings, pens and fonts in place.
 void OnLoad()
 {
-    shuttingDown = false;
+    if (moduleLifecycle != MODULE_NOT_STARTED && moduleLifecycle != MODULE_SHUT_DOWN)
+        return;
+    moduleLifecycle = MODULE_STARTING;
+    compassActive = false;
+    drawingOn = false;
     BindToHost();
     EmptyLandmarkGrids();
     SetDefaultSettings();
@@ -23,19 +35,25 @@ void OnLoad()
     // The face is looked up first so that the very first paint already uses it.
     LookUpFontFace();
     RebuildFonts(1.0f, 1.0f);
+    moduleLifecycle = MODULE_RUNNING;
     WarnAboutOldHost();
 }
 
-// The host hears that the module is off as the list window goes, and may switch it on again
-// from inside that call or the box of a failed save; a module on its way out opens nothing.
+// The list window's tear-down brings the camera home and tells the host the module is off; if
+// the host called Shutdown from inside a text of its own, those lines are still waiting behind
+// that text, and go out before the save.
 void Shutdown()
 {
-    shuttingDown = true;
+    if (moduleLifecycle != MODULE_RUNNING)
+        return;
+    moduleLifecycle = MODULE_SHUTTING_DOWN;
     if (IsWindow(listWindow))
         DestroyWindow(listWindow);
     if (IsWindow(optionsWindow))
         DestroyWindow(optionsWindow);
+    SendEverythingOwed();
     SaveSettings();
     FreeLandmarkGrids();
     DeleteDrawingObjects();
+    moduleLifecycle = MODULE_SHUT_DOWN;
 }

@@ -79,8 +79,12 @@ bool CarriesNumbers(unsigned event)
 
 }
 
+// Only a running module takes events: before OnLoad has set it up, and once Shutdown has begun,
+// every event is dropped, and nothing is decoded, allocated or drawn.
 int __stdcall MessagePump(unsigned event, void* payload, unsigned, unsigned, unsigned char*)
 {
+    if (!ModuleRunning())
+        return 0;
     if (CarriesNumbers(event) && (!payload || !HostCanDecodeNumbers()))
         return 0;
 

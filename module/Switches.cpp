@@ -3,48 +3,43 @@
 #include "module/Exports.h"
 #include "module/ModuleState.h"
 #include "host/HostInterface.h"
+#include "host/HostOutbox.h"
 #include "windows/ListWindow.h"
 #include "windows/OptionsDialog.h"
 #include "windows/Resource.h"
 
 bool compassActive;
 
+// Neither switch keeps what CreateDialogParamA returns: each dialog makes itself the list window
+// or the options dialog as it initialises, and the host may have closed it, or opened another,
+// before the call returns.
 void __stdcall Activate(unsigned on)
 {
-    if (shuttingDown)
+    if (!ModuleRunning())
         return;
     if (on & 0xFF) {
         compassActive = true;
-        if (IsWindow(listWindow)) {
+        WithdrawSwitchOff();
+        if (!IsWindow(listWindow))
+            CreateDialogParamA(moduleInstance, MAKEINTRESOURCEA(IDD_LIST), gameWindow, ListDialogProc, 0);
+        if (IsWindow(listWindow))
             ShowWindow(listWindow, SW_SHOWNORMAL);
-            return;
-        }
-        listWindow = CreateDialogParamA(moduleInstance, MAKEINTRESOURCEA(IDD_LIST), gameWindow,
-                                        ListDialogProc, 0);
-        ShowWindow(listWindow, SW_SHOWNORMAL);
     } else {
         compassActive = false;
-        if (IsWindow(listWindow)) {
-            // The host hears of the close from inside DestroyWindow and may open a new window
-            // there; only the window destroyed here is forgotten.
-            HWND closing = listWindow;
-            DestroyWindow(closing);
-            if (listWindow == closing)
-                listWindow = nullptr;
-        }
+        if (IsWindow(listWindow))
+            DestroyWindow(listWindow);
     }
 }
 
 void Beckon()
 {
-    if (shuttingDown)
+    if (!ModuleRunning())
         return;
     if (IsWindow(optionsWindow)) {
         DestroyWindow(optionsWindow);
-        optionsWindow = nullptr;
-    } else {
-        optionsWindow = CreateDialogParamA(moduleInstance, MAKEINTRESOURCEA(IDD_OPTIONS),
-                                           gameWindow, OptionsDialogProc, 0);
-        ShowWindow(optionsWindow, SW_SHOWNORMAL);
+        return;
     }
+    CreateDialogParamA(moduleInstance, MAKEINTRESOURCEA(IDD_OPTIONS), gameWindow, OptionsDialogProc, 0);
+    if (IsWindow(optionsWindow))
+        ShowWindow(optionsWindow, SW_SHOWNORMAL);
 }

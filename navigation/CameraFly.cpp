@@ -3,6 +3,7 @@
 #include "navigation/FlySearch.h"
 #include "navigation/Positions.h"
 #include "landmarks/Landmarks.h"
+#include "module/ModuleState.h"
 #include "settings/Settings.h"
 #include "windows/ListWindow.h"
 #include "windows/Resource.h"
@@ -26,9 +27,10 @@ TilePos TargetTile()
 
 }
 
+// A module on its way out starts no flight and no timer.
 void FlyStart()
 {
-    if (!IsWindow(listWindow) || !target)
+    if (!ModuleRunning() || !IsWindow(listWindow) || !target)
         return;
     SetFlyButtonText("Stop");
     flying = true;
@@ -37,6 +39,8 @@ void FlyStart()
 }
 
 // On arrival the flight goes on doing nothing until it is stopped; without a target it waits.
+// The camera stands on its new tile before the lines go out: whatever the host does from inside
+// them finds the flight as the client will see it once they are all sent.
 void FlyStep()
 {
     if (!flying || !target)
@@ -45,11 +49,9 @@ void FlyStep()
     if (goal.x == cameraPos.x && goal.y == cameraPos.y)
         return;
     TilePos next = NextFlyTile(cameraPos, goal);
-    FlightState sentFor = CurrentFlightState();
-    if (!SendEqualsLine(sentFor) || !SendCameraMove(next, sentFor))
-        return;
     cameraPos = next;
     UpdateBearing();
+    SendFlightStep(next);
 }
 
 // Also called from the list window's destruction, when listWindow is already null: the button
@@ -59,8 +61,7 @@ void FlyStop()
     SetFlyButtonText("Fly");
     flying = false;
     KillTimer(listWindow, FLY_TIMER_ID);
-    if (!SendCameraMove(playerPos, CurrentFlightState()))
-        return;
     cameraPos = playerPos;
     UpdateBearing();
+    SendCameraMove(playerPos);
 }

@@ -1,28 +1,5 @@
 #include "navigation/CameraLines.h"
-#include "navigation/CameraFly.h"
 #include "host/HostInterface.h"
-
-namespace {
-
-bool SameTile(TilePos a, TilePos b)
-{
-    return a.x == b.x && a.y == b.y;
-}
-
-bool SendLine(const char* line, const FlightState& sentFor)
-{
-    HostSendToClient(line);
-    FlightState now = CurrentFlightState();
-    return now.flying == sentFor.flying && SameTile(now.camera, sentFor.camera) &&
-           SameTile(now.player, sentFor.player);
-}
-
-}
-
-FlightState CurrentFlightState()
-{
-    return {flying, cameraPos, playerPos};
-}
 
 EncodedCoordinate EncodeCoordinate(int value)
 {
@@ -46,14 +23,18 @@ void BuildPositionLine(TilePos tile, char line[POSITION_LINE_SIZE])
     line[7] = '\0';
 }
 
-bool SendCameraMove(TilePos tile, const FlightState& sentFor)
+void SendCameraMove(TilePos tile)
 {
     char positionLine[POSITION_LINE_SIZE];
     BuildPositionLine(tile, positionLine);
-    return SendLine("\n~\n", sentFor) && SendLine(positionLine, sentFor) && SendEqualsLine(sentFor);
+    const char* const lines[] = {"\n~\n", positionLine, "\n=\n"};
+    HostSendCommandToClient(lines, 3);
 }
 
-bool SendEqualsLine(const FlightState& sentFor)
+void SendFlightStep(TilePos tile)
 {
-    return SendLine("\n=\n", sentFor);
+    char positionLine[POSITION_LINE_SIZE];
+    BuildPositionLine(tile, positionLine);
+    const char* const lines[] = {"\n=\n", "\n~\n", positionLine, "\n=\n"};
+    HostSendCommandToClient(lines, 4);
 }

@@ -15,19 +15,7 @@ struct EncodedCoordinate {
 EncodedCoordinate EncodeCoordinate(int value);
 void BuildPositionLine(TilePos tile, char line[POSITION_LINE_SIZE]);
 
-// What a camera move is sent for: the flight, the camera's tile and the player's tile.
-struct FlightState {
-    bool flying;
-    TilePos camera;
-    TilePos player;
-};
-
-FlightState CurrentFlightState();
-
-// The host may answer any line with events of its own. These send one host call a line and
-// give up after a line that left the flight, the camera or the player other than the move was
-// sent for: the events that came in are later news than the move. True when every line went
-// out with that state unchanged.
-// SendCameraMove sends the tilde line, the tile's position line and the equals line.
-bool SendCameraMove(TilePos tile, const FlightState& sentFor);
-bool SendEqualsLine(const FlightState& sentFor);
+// The camera's move to a tile: the tilde line, the tile's position line and the equals line.
+void SendCameraMove(TilePos tile);
+// A flight step: an equals line before the move.
+void SendFlightStep(TilePos tile);

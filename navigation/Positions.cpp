@@ -1,5 +1,7 @@
 #include "navigation/Positions.h"
 #include "navigation/CameraFly.h"
+#include "navigation/CameraLines.h"
+#include "host/HostOutbox.h"
 
 TilePos playerPos;
 TilePos cameraPos;
@@ -17,7 +19,10 @@ PlanePoint TileToPlane(TilePos tile)
     return point;
 }
 
-// A position report during a flight always ends it, bringing the camera to the new tile.
+// A position report during a flight always ends it, bringing the camera to the new tile. Outside
+// a flight the client's camera follows the player by itself, unless a camera move is still on
+// its way to the client, which would put it back on an older tile: then a move to the player
+// follows it.
 void SetPlayerPos(unsigned short x, unsigned short y)
 {
     playerPos.x = static_cast<short>(x);
@@ -28,4 +33,6 @@ void SetPlayerPos(unsigned short x, unsigned short y)
     }
     cameraPos = playerPos;
     UpdateBearing();
+    if (ClientCommandPending())
+        SendCameraMove(playerPos);
 }

@@ -136,21 +136,13 @@ TEST_F(ReentryTest, ADreamReportedInsideAReplacementsNoticeReplacesTheNewRecord)
     EXPECT_EQ(blocksAtStart + 1, allocations.Blocks()) << "records held for one dream";
 }
 
-// Wherever in a flight step the player's position is reported, the flight ends there: the
-// camera comes back to the player and the step that was cut short sends nothing more.
+// Wherever in a flight step the player's position is reported, the flight ends there: the step
+// being sent goes out whole, and the camera's way back to the player follows it.
 TEST_F(ReentryTest, APositionReportInsideAFlightStepEndsTheFlightOnThePlayer)
 {
-    const struct {
-        int line;
-        Lines afterReport;
-    } cuts[] = {
-        {0, {EQUALS, TILDE, AT_5_5, EQUALS}},
-        {1, {EQUALS, TILDE, TILDE, AT_5_5, EQUALS}},
-        {2, {EQUALS, TILDE, AT_10_12, TILDE, AT_5_5, EQUALS}},
-        {3, {EQUALS, TILDE, AT_10_12, EQUALS, TILDE, AT_5_5, EQUALS}},
-    };
-    for (const auto& cut : cuts) {
-        SCOPED_TRACE("report during line " + std::to_string(cut.line) + " of the step");
+    const Lines stepThenHome = {EQUALS, TILDE, AT_10_12, EQUALS, TILDE, AT_5_5, EQUALS};
+    for (int cut = 0; cut < 4; ++cut) {
+        SCOPED_TRACE("report during line " + std::to_string(cut) + " of the step");
         host.SendPosition(10, 10);
         host.Activate(true);
         host.SendDream("Tower", 10, 20);
@@ -159,13 +151,13 @@ TEST_F(ReentryTest, APositionReportInsideAFlightStepEndsTheFlightOnThePlayer)
         size_t sent = host.clientTexts.size();
         int lineOfStep = 0;
         host.duringClientText = [&](const std::string&) {
-            if (lineOfStep++ == cut.line) {
+            if (lineOfStep++ == cut) {
                 host.duringClientText = nullptr;
                 host.SendPosition(5, 5);
             }
         };
         List().ClickFly();
-        EXPECT_EQ(cut.afterReport, TextsSince(sent));
+        EXPECT_EQ(stepThenHome, TextsSince(sent));
         EXPECT_EQ("Fly", List().FlyText());
         EXPECT_EQ("You:    5 , 5", CameraLineDrawn());
         size_t afterStop = host.clientTexts.size();

@@ -2,8 +2,7 @@
 
 namespace {
 
-// The list view whose redraw is held, or null. A list destroyed while held takes its hold with
-// it: the next window's list is another one.
+// The list view whose redraw is held, or null.
 HWND heldList;
 
 }
@@ -27,4 +26,9 @@ void ResumeListRedraw()
     heldList = nullptr;
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
+}
+
+void ForgetListRedrawHold()
+{
+    heldList = nullptr;
 }

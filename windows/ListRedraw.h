@@ -11,3 +11,6 @@ const UINT WM_RESUME_LIST_REDRAW = WM_APP + 1;
 void HoldListRedrawUntilIdle(HWND window, HWND list);
 // The list window's answer to WM_RESUME_LIST_REDRAW.
 void ResumeListRedraw();
+// The list window's tear-down: its list view goes, and with it the hold; the resume message
+// posted for it dies with the window.
+void ForgetListRedrawHold();

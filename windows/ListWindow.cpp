@@ -1,10 +1,18 @@
 // The landmark list window: a modeless dialog that lists the dreams or the delta objects,
 // sets the target from the selected row, and carries the Fly button and the fly timer.
+//
+// The window owns its handle, in three sentences. listWindow is set by the dialog's own
+// WM_INITDIALOG and cleared by its own WM_DESTROY only while it still names that dialog, never
+// from what CreateDialogParamA returns, since the host may close and open windows from inside
+// the creation. A dialog that finds another list window already open closes itself, so there
+// is never more than one. Only the dialog that is the list window tears down: it stores the
+// widths, drops the target, brings the camera home and tells the host.
 #include "windows/ListWindow.h"
 #include "windows/ListOrder.h"
 #include "windows/ListRedraw.h"
 #include "windows/Resource.h"
 #include "host/HostInterface.h"
+#include "host/HostOutbox.h"
 #include "landmarks/ListRows.h"
 #include "module/ModuleState.h"
 #include "navigation/CameraFly.h"
@@ -12,6 +20,7 @@
 #include "settings/Settings.h"
 #include <commctrl.h>
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <new>
 
@@ -35,8 +44,24 @@ void InsertColumn(HWND list, int index, int width, const char* text)
     SendMessageA(list, LVM_INSERTCOLUMNA, index, reinterpret_cast<LPARAM>(&column));
 }
 
+// A rectangle from the settings file may hold any 32-bit values; the span is worked out wide
+// and kept to what a window size can take.
+int Span(LONG from, LONG to)
+{
+    long long span = static_cast<long long>(to) - from;
+    if (span > INT_MAX)
+        return INT_MAX;
+    if (span < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(span);
+}
+
 void InitListWindow(HWND window)
 {
+    if (IsWindow(listWindow) && listWindow != window) {
+        DestroyWindow(window);
+        return;
+    }
     listWindow = window;
 
     HWND mode = GetDlgItem(window, IDC_MODE);
@@ -53,8 +78,8 @@ void InitListWindow(HWND window)
     SetFocus(list);
 
     const RECT& place = settings.windowRect;
-    SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left,
-                 place.bottom - place.top, SWP_NOZORDER);
+    SetWindowPos(window, nullptr, place.left, place.top, Span(place.left, place.right),
+                 Span(place.top, place.bottom), SWP_NOZORDER);
 }
 
 void LayOutControls(HWND window)
@@ -141,24 +166,25 @@ void OnFlyTimer(HWND window)
         KillTimer(window, FLY_TIMER_ID);
 }
 
-// A dialog whose creation failed (its list view refused, the system out of handles) is
-// destroyed before its initialisation ran: it never was the list window, so the settings keep
-// their widths and the host, which never saw the module switch on, is told nothing.
+// A dialog whose creation failed (its list view refused, the system out of handles), or that
+// closed itself as a second list window, never was the list window: the settings keep their
+// widths and the host is told nothing. The camera's way home and the switch-off are one answer.
 void TearDown(HWND window)
 {
     if (window != listWindow)
         return;
     listWindow = nullptr;
     listView = nullptr;
+    ForgetListRedrawHold();
     HWND list = GetDlgItem(window, IDC_LIST);
     settings.nameColumnWidth = static_cast<LONG>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0));
     settings.coordsColumnWidth = static_cast<LONG>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0));
     target = nullptr;
+    HoldHostCalls();
     if (flying)
         FlyStop();
-    // The host may have switched the module on again from inside the flight's last lines.
-    if (!listWindow)
-        HostSetActive(moduleInstance, 0);
+    HostSetActive(moduleInstance, 0);
+    ReleaseHostCalls();
 }
 
 // Without memory to order the rows first, the list view sorts them.

@@ -1,5 +1,8 @@
 // The options dialog: a modeless dialog that edits the ten compass colours and the fly delay,
 // and on OK takes them, rebuilds the pens, re-times a running flight and saves the settings.
+// Like the list window it owns its handle: optionsWindow is set by its own WM_INITDIALOG and
+// cleared by its own WM_DESTROY while it still names it, and a second dialog that finds one open
+// closes itself.
 #include "windows/OptionsDialog.h"
 #include "windows/ColourComponents.h"
 #include "windows/ColourGroups.h"
@@ -16,8 +19,14 @@ HWND optionsWindow;
 
 namespace {
 
-// The box of a failed save runs the host's loop, where the user may click OK once more.
-bool confirming;
+// The box of a failed save runs the host's loop, where the user may click OK once more; the
+// dialog carries its own mark while its OK is being taken, and dies with it.
+const LONG_PTR CONFIRMING = 1;
+
+bool Confirming(HWND dialog)
+{
+    return GetWindowLongPtrA(dialog, DWLP_USER) == CONFIRMING;
+}
 
 // Read as text and parsed here rather than with GetDlgItemInt, which on some systems refuses
 // numbers above 2^31 - 1 and takes a minus sign: every 32-bit unsigned number must be taken,
@@ -54,9 +63,9 @@ void TakeFields(HWND dialog)
 
 void Confirm(HWND dialog)
 {
-    if (confirming)
+    if (Confirming(dialog))
         return;
-    confirming = true;
+    SetWindowLongPtrA(dialog, DWLP_USER, CONFIRMING);
     TakeFields(dialog);
     Scales scales = GameWindowScales();
     RebuildPens(scales.x, scales.y);
@@ -65,7 +74,6 @@ void Confirm(HWND dialog)
         SetTimer(listWindow, FLY_TIMER_ID, settings.flyDelay, nullptr);
     }
     SaveSettings();
-    confirming = false;
     // Inside the box the dialog may have been closed, and Beckon may have opened another.
     if (optionsWindow == dialog)
         DestroyWindow(dialog);
@@ -77,6 +85,11 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
 {
     switch (message) {
     case WM_INITDIALOG:
+        if (IsWindow(optionsWindow) && optionsWindow != dialog) {
+            DestroyWindow(dialog);
+            return FALSE;
+        }
+        optionsWindow = dialog;
         FillFields(dialog);
         return TRUE;
     case WM_COMMAND: {
@@ -91,7 +104,8 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
         return FALSE;
     }
     case WM_DESTROY:
-        optionsWindow = nullptr;
+        if (optionsWindow == dialog)
+            optionsWindow = nullptr;
         return FALSE;
     }
     return FALSE;

@@ -103,9 +103,12 @@ AllocationCounter::~AllocationCounter()
         active = nullptr;
 }
 
+// A module loaded anew takes blocks for its runtime before the counter is installed, which may
+// lie where blocks of an earlier load were freed: those addresses are no longer known as freed.
 void AllocationCounter::Install(HMODULE module)
 {
     active = this;
+    std::fill(freed.begin(), freed.end(), nullptr);
     Redirect(module, "malloc", CountedMalloc, realMalloc);
     Redirect(module, "calloc", CountedCalloc, realCalloc);
     Redirect(module, "realloc", CountedRealloc, realRealloc);

@@ -76,13 +76,22 @@ void LoadSteering(const char* path)
 void __stdcall RecordClientText(const char* text, void* context)
 {
     TestHost* host = static_cast<TestHost*>(context);
+    if (host->ShutDown())
+        ADD_FAILURE() << "the module sent a text to the client after Shutdown returned";
     host->clientTexts.push_back(text);
-    host->RunHook(host->duringClientText, host->clientTexts.back());
+    size_t faults = host->stream.Faults().size();
+    host->stream.Take(text);
+    if (host->stream.Faults().size() > faults)
+        ADD_FAILURE() << "the client's stream holds " << host->stream.Faults().back();
+    std::string sent = host->clientTexts.back();
+    host->RunHook(host->duringClientText, sent);
 }
 
 void __stdcall RecordActiveCall(HINSTANCE module, unsigned flag, void* context)
 {
     TestHost* host = static_cast<TestHost*>(context);
+    if (host->ShutDown())
+        ADD_FAILURE() << "the module called HostSetActive after Shutdown returned";
     host->activeCalls.push_back({module, flag});
     host->RunHook(host->duringSetActive, flag);
 }
@@ -107,6 +116,8 @@ LRESULT CALLBACK GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         host->RunPostedAction();
         return 0;
     }
+    if (host && host->Running())
+        host->RunHook(host->duringGameWindowMessage, message);
     if (message == WM_PAINT && host && host->paintForwarding && host->Running()) {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window, &paint);
@@ -221,11 +232,22 @@ void TestHost::Shutdown()
     PumpMessages();
 }
 
+// After a Shutdown that returned, OnLoad starts the module afresh, which may call the host again
+// from inside the call (the old-host warning's box runs the host's loop).
+void TestHost::OnLoad()
+{
+    shutDown = false;
+    reinterpret_cast<PlainFunction>(reinterpret_cast<void*>(GetProcAddress(module, "OnLoad")))();
+    PumpMessages();
+}
+
 void TestHost::Stop()
 {
     if (!module)
         return;
     Shutdown();
+    if (stream.InsideCommand())
+        ADD_FAILURE() << "the client's stream ends inside a camera command";
     FreeLibrary(module);
     module = nullptr;
 }

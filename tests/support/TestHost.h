@@ -2,6 +2,7 @@
 // library, loads a fresh Tandrel.dll, sends it events with their payloads and records what it
 // sends back (client texts, HostSetActive calls, message boxes).
 #pragma once
+#include "tests/support/ClientStreamCheck.h"
 #include <windows.h>
 #include <deque>
 #include <functional>
@@ -41,17 +42,23 @@ public:
     TestHost();
     ~TestHost();
 
-    // Loads the module and calls OnLoad; Stop calls Shutdown (unless done) and unloads it.
+    // Loads the module and calls OnLoad; Stop calls Shutdown (unless done) and unloads it, and
+    // fails the test if the client's stream ends inside a camera command.
     void Start();
     void Stop();
     void Restart();
     bool Running() const { return module != nullptr; }
 
-    // The exports.
+    // The exports. OnLoad calls the export again on the loaded module; after a Shutdown that
+    // returned, the module may call the host again from then on.
     void Activate(bool on);
     void ActivateRaw(unsigned argument);
     void Beckon();
     void Shutdown();
+    void OnLoad();
+    // True once a Shutdown has returned (and no OnLoad came after it): from then on any call to
+    // the host fails the test.
+    bool ShutDown() const { return shutDown; }
     int MessagePump(unsigned event, const void* payload);
 
     // Events with their payloads built as the host builds them.
@@ -74,6 +81,9 @@ public:
     std::string ConfigPath() const { return folder + "config.cfg"; }
 
     std::vector<std::string> clientTexts;
+    // Every text the client received, read as the client reads camera commands; any fault fails
+    // the test as it arrives.
+    ClientStreamCheck stream;
     std::vector<ActiveCall> activeCalls;
     std::vector<MessageBoxCall> messageBoxes;
     bool paintForwarding = false;   // WM_PAINT of the game window raised as HM_PAINT
@@ -84,6 +94,9 @@ public:
     std::function<void(const std::string& text)> duringClientText;
     std::function<void(unsigned flag)> duringSetActive;
     std::function<void(const MessageBoxCall& box)> duringMessageBox;
+    // Inside every message the game window receives (activation, focus, paint, ...), before the
+    // window answers it; the module's dialogs make the game window inactive as they are made.
+    std::function<void(UINT message)> duringGameWindowMessage;
     // Message boxes run a modal loop as the system's do, dispatching the thread's messages (the
     // host's posted actions, timers, the module's own posted messages) until the host answers.
     bool modalMessageBoxes = false;
@@ -92,14 +105,16 @@ public:
     // Ends the innermost modal message box, as a click on its OK button does.
     void AnswerMessageBox();
 
-    // Runs a hook unless one is running already.
+    // Runs a hook unless one is running already. The hook runs from a copy, so that it may
+    // clear or replace itself while it runs.
     template <typename Hook, typename... Arguments>
     void RunHook(const Hook& hook, const Arguments&... arguments)
     {
         if (!hook || inHook)
             return;
         inHook = true;
-        hook(arguments...);
+        Hook running = hook;
+        running(arguments...);
         inHook = false;
     }
     void RunModalLoop();

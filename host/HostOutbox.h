@@ -1,0 +1,20 @@
+// The outbox of what the module tells the host: client texts and the module's word that it has
+// switched itself off.
+#pragma once
+#include <windows.h>
+
+// Texts of several calls that make one answer (a flight's lines and the notice that follows,
+// the list window's last lines and its switch-off) are queued together and sent from the
+// outermost release, so that nothing the host does meanwhile comes between them.
+void HoldHostCalls();
+void ReleaseHostCalls();
+
+// True while a command of several lines (a camera move) is waiting or partly sent.
+bool ClientCommandPending();
+
+// The host has switched the module on again: a switch-off it has not heard yet is stale.
+void WithdrawSwitchOff();
+
+// Shutdown's last word: everything still waiting, also from inside a call out in which the
+// host called Shutdown, goes out now, for after Shutdown nothing calls the host.
+void SendEverythingOwed();
