@@ -11,6 +11,7 @@
 #include "tests/support/OptionsDialogDriver.h"
 #include "tests/support/TestHost.h"
 #include <gtest/gtest.h>
+#include <windows.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ const char SAVE_FAILED[] = "Couldn't write config file.";
 const char TILDE[] = "\n~\n";
 const char EQUALS[] = "\n=\n";
 const char AT_5_5[] = "\n@ % %\n";
+const char AT_10_10[] = "\n@ * *\n";
 const char AT_10_12[] = "\n@ * ,\n";
 
 typedef std::vector<std::string> Lines;
@@ -90,6 +92,50 @@ protected:
     {
         return Lines(host.clientTexts.begin() + count, host.clientTexts.end());
     }
+
+    // The player on (10, 10), the list open on "Tower" at (10, 20), and a flight one step on,
+    // the camera on (10, 12).
+    void FlyTowardTower()
+    {
+        host.SendPosition(10, 10);
+        host.Activate(true);
+        host.SendDream("Tower", 10, 20);
+        host.PumpMessages();
+        List().SelectRow("Tower");
+        List().ClickFly();
+    }
+
+    // The tile the client's camera stands on after the last complete camera command.
+    std::string ClientCamera() const
+    {
+        return std::to_string(host.stream.LastMoveX()) + ", " + std::to_string(host.stream.LastMoveY());
+    }
+
+    int WindowsTitled(const char* title)
+    {
+        int count = 0;
+        for (HWND window : ModuleWindowsLeft(host.GameWindow())) {
+            char caption[64] = "";
+            GetWindowTextA(window, caption, sizeof caption);
+            count += std::string(caption) == title;
+        }
+        return count;
+    }
+};
+
+// The ways a flight ends with the camera's way home: the user's Stop, the close box, the host's
+// Activate(false), and the loss of the target's record.
+struct FlightEnding {
+    const char* name;
+    std::function<void(TestHost&)> end;
+    bool noticeFollows;
+};
+
+const FlightEnding FLIGHT_ENDINGS[] = {
+    {"Stop", [](TestHost& host) { ListWindowDriver(host.GameWindow()).ClickFly(); }, false},
+    {"the close box", [](TestHost& host) { ListWindowDriver(host.GameWindow()).Close(); }, false},
+    {"Activate(false)", [](TestHost& host) { host.Activate(false); }, false},
+    {"the target's loss", [](TestHost& host) { host.SendDreamRemove(10, 20); }, true},
 };
 
 struct NestedReport {
@@ -304,3 +350,197 @@ TEST_F(ReentryTest, TheHostsLoopRunsInsideTheFailedSaveBox)
     EXPECT_EQ(0, OptionsDialogDriver::CountOpen(host.GameWindow()));
 }
 
+
+// The module's dialogs make the game window inactive and take its focus while they are made and
+// shown. A host that switches the module off and on again there, or calls Beckon twice, leaves
+// one window of the kind, the one the module keeps in step, and nothing after Shutdown.
+TEST_F(ReentryTest, TheHostSwitchingInsideADialogsCreationLeavesOneWindowKeptInStep)
+{
+    const struct {
+        const char* name;
+        const char* title;
+        std::function<void()> open;
+        std::function<void()> inside;
+        std::function<void()> close;
+    } cases[] = {
+        {"the list window", "Tandrel", [&] { host.Activate(true); },
+         [&] { host.Activate(false); host.Activate(true); }, [&] { host.Activate(false); }},
+        {"the options dialog", "Tandrel Options", [&] { host.Beckon(); },
+         [&] { host.Beckon(); host.Beckon(); }, [&] { host.Beckon(); }},
+    };
+    for (const auto& dialog : cases) {
+        SCOPED_TRACE(dialog.name);
+        bool acted = false;
+        host.duringGameWindowMessage = [&](UINT message) {
+            if (!acted && (message == WM_NCACTIVATE || message == WM_ACTIVATE || message == WM_KILLFOCUS)) {
+                acted = true;
+                dialog.inside();
+            }
+        };
+        dialog.open();
+        host.duringGameWindowMessage = nullptr;
+        ASSERT_TRUE(acted) << "the game window was not made inactive while the dialog was made";
+        EXPECT_EQ(1, WindowsTitled(dialog.title));
+        dialog.close();
+        EXPECT_EQ(0, WindowsTitled(dialog.title)) << "a window outlived its switch";
+    }
+
+    host.duringGameWindowMessage = [&](UINT message) {
+        if (message == WM_KILLFOCUS) {
+            host.duringGameWindowMessage = nullptr;
+            host.Activate(false);
+            host.Activate(true);
+        }
+    };
+    host.Activate(true);
+    host.SendDream("Mill", 3, 4);
+    host.PumpMessages();
+    EXPECT_EQ((std::vector<ListRow>{{"Mill", "3, 4"}}), List().Rows());
+    host.SendDreamRemove(3, 4);
+    EXPECT_TRUE(List().Rows().empty()) << "a removed dream's row stayed";
+    host.Shutdown();
+    std::vector<HWND> left = ModuleWindowsLeft(host.GameWindow());
+    EXPECT_TRUE(left.empty()) << "windows left after Shutdown: " << DescribeWindows(left);
+}
+
+// The host may call Shutdown from inside the first line of the camera's way home. The move is
+// still sent whole, with the notice where one is owed, before Shutdown returns; after that
+// nothing reaches the host (the test host fails any call then).
+TEST_F(ReentryTest, AShutdownInsideTheWayHomeLeavesTheMoveWholeAndTheHostUncalledAfter)
+{
+    for (const FlightEnding& ending : FLIGHT_ENDINGS) {
+        SCOPED_TRACE(ending.name);
+        FlyTowardTower();
+        size_t sent = host.clientTexts.size();
+        size_t activeCalls = host.activeCalls.size();
+        OnText(TILDE, [&] { host.Shutdown(); });
+        ending.end(host);
+        ASSERT_TRUE(host.ShutDown());
+        Lines expected = {TILDE, AT_10_10, EQUALS};
+        if (ending.noticeFollows)
+            expected.push_back(TARGET_LOST);
+        EXPECT_EQ(expected, TextsSince(sent));
+        EXPECT_FALSE(host.stream.InsideCommand());
+        EXPECT_EQ(activeCalls + 1, host.activeCalls.size()) << "HostSetActive calls at Shutdown";
+        std::vector<HWND> left = ModuleWindowsLeft(host.GameWindow());
+        EXPECT_TRUE(left.empty()) << "windows left after Shutdown: " << DescribeWindows(left);
+        host.Restart();
+        blocksAtStart = allocations.Blocks();
+    }
+}
+
+// A host that keeps dispatching after Shutdown: the events are dropped, and nothing is allocated
+// or created for them.
+TEST_F(ReentryTest, EventsAfterShutdownAreDroppedWithoutAllocating)
+{
+    host.Activate(true);
+    host.SendDream("Mill", 3, 4);
+    host.Shutdown();
+    host.SendDream("Late", 5, 6);
+    host.SendDeltaObject(7, 5, 6);
+    host.SendPosition(1, 1);
+    host.Resize(800, 600);
+    host.SendDrawing(true);
+    host.SendServerLine("]cc");
+    Canvas canvas(640, 480);
+    gdi.calls.clear();
+    host.Paint(canvas.Dc());
+    host.Activate(true);
+    host.Beckon();
+    EXPECT_EQ(0u, allocations.Blocks()) << "heap blocks taken after Shutdown";
+    EXPECT_TRUE(gdi.live.empty()) << gdi.live.size() << " GDI objects made after Shutdown";
+    EXPECT_TRUE(gdi.calls.empty()) << "a paint after Shutdown drew";
+    EXPECT_TRUE(ModuleWindowsLeft(host.GameWindow()).empty());
+}
+
+// A position report while not flying sends no camera move of its own; arriving inside the lines
+// of the way home, which would put the client's camera back on the old tile, it is followed by
+// the move to the player's new tile. The client's camera ends where the compass says it is.
+TEST_F(ReentryTest, APositionReportInsideTheWayHomeLeavesTheClientsCameraOnThePlayer)
+{
+    for (const FlightEnding& ending : FLIGHT_ENDINGS) {
+        for (int line = 0; line < 3; ++line) {
+            SCOPED_TRACE(std::string(ending.name) + ", report during line " + std::to_string(line));
+            FlyTowardTower();
+            int lineOfMove = 0;
+            int movesBeforeReport = 0;
+            host.duringClientText = [&](const std::string&) {
+                if (lineOfMove++ == line) {
+                    host.duringClientText = nullptr;
+                    movesBeforeReport = host.stream.Moves();
+                    host.SendPosition(5, 5);
+                }
+            };
+            ending.end(host);
+            host.PumpMessages();
+            EXPECT_FALSE(host.stream.InsideCommand());
+            // The client's camera follows the player's report, and then every complete move.
+            std::string clientCamera = host.stream.Moves() > movesBeforeReport ? ClientCamera() : "5, 5";
+            EXPECT_EQ("5, 5", clientCamera);
+            if (List().Exists() && !ending.noticeFollows)
+                EXPECT_EQ("You:    5 , 5", CameraLineDrawn());
+            host.Activate(false);
+            host.SendServerLine("]cc");
+        }
+    }
+}
+
+// Inside the first line of a flight's first step, with the camera still on the player, the user
+// stops, picks a dream on the camera's own tile and flies again: that is a new flight, already
+// at its target, and the old step's lines take the camera nowhere it stays.
+TEST_F(ReentryTest, AFlightStoppedAndStartedAgainInsideALineIsANewFlight)
+{
+    host.SendPosition(10, 10);
+    host.Activate(true);
+    host.SendDream("Tower", 10, 20);
+    host.SendDream("Home", 10, 10);
+    host.PumpMessages();
+    List().SelectRow("Tower");
+    OnText(EQUALS, [&] {
+        List().ClickFly();
+        List().SelectRow("Home");
+        List().ClickFly();
+    });
+    size_t sent = host.clientTexts.size();
+    List().ClickFly();
+    EXPECT_EQ((Lines{EQUALS, TILDE, AT_10_12, EQUALS, TILDE, AT_10_10, EQUALS}), TextsSince(sent));
+    EXPECT_EQ("You:    10 , 10", CameraLineDrawn());
+    EXPECT_EQ("10, 10", ClientCamera());
+    EXPECT_EQ("Stop", List().FlyText());
+    size_t afterRestart = host.clientTexts.size();
+    List().Tick(2);
+    EXPECT_EQ(afterRestart, host.clientTexts.size()) << "the new flight left its target";
+}
+
+// An OnLoad the host calls from inside Shutdown's calls out does nothing: nothing opens, and
+// every record is freed. A second Shutdown does nothing either. Once Shutdown has returned,
+// OnLoad starts the module afresh.
+TEST_F(ReentryTest, OnLoadInsideShutdownDoesNothingAndAfterItStartsAfresh)
+{
+    DiskFaults faults(host.Module(), host.Folder());
+    host.Activate(true);
+    host.SendDream("Mill", 3, 4);
+    host.SendDeltaObject(9, 3, 4);
+    host.duringSetActive = [&](unsigned) {
+        host.OnLoad();
+        host.Activate(true);
+        host.Beckon();
+        host.SendDream("Late", 5, 6);
+    };
+    host.Shutdown();
+    host.duringSetActive = nullptr;
+    std::vector<HWND> left = ModuleWindowsLeft(host.GameWindow());
+    EXPECT_TRUE(left.empty()) << "windows left after Shutdown: " << DescribeWindows(left);
+    EXPECT_EQ(0u, allocations.Blocks()) << "records left after Shutdown";
+
+    faults.Inject(REPLACE_REFUSED);
+    reinterpret_cast<void (*)()>(reinterpret_cast<void*>(GetProcAddress(host.Module(), "Shutdown")))();
+    faults.Lift();
+    EXPECT_TRUE(host.messageBoxes.empty()) << "a second Shutdown saved again";
+
+    host.OnLoad();
+    host.Activate(true);
+    host.SendDream("Again", 1, 2);
+    host.PumpMessages();
+    EXPECT_EQ((std::vector<ListRow>{{"Again", "1, 2"}}), List().Rows());
+}
