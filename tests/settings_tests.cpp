@@ -94,6 +94,34 @@ TEST_F(SettingsFileTest, TheLoadedSettingsPlaceTheListWindow)
     EXPECT_EQ(60, list.ColumnWidth(1));
 }
 
+// A stored place whose corners lie as far apart as 32-bit numbers go still opens the window, at
+// a size the system allows; the place it then has is what the next save keeps.
+TEST_F(SettingsFileTest, AStoredPlaceAsWideAsTheNumbersGoStillOpensTheWindow)
+{
+    std::string file = DEFAULTS;
+    const unsigned corners[] = {0x80000000u, 0x80000000u, 0x7FFFFFFFu, 0x7FFFFFFFu};
+    for (int corner = 0; corner < 4; ++corner)
+        for (int byte = 0; byte < 4; ++byte)
+            file[4 + 4 * corner + byte] = static_cast<char>(corners[corner] >> (8 * byte));
+    StartWith(file);
+    host.Activate(true);
+    ListWindowDriver list(host.GameWindow());
+    ASSERT_TRUE(list.Exists());
+    RECT place;
+    GetWindowRect(list.Window(), &place);
+    EXPECT_LE(150, place.right - place.left);
+    EXPECT_LE(230, place.bottom - place.top);
+    host.Activate(false);
+    std::string saved = SavedAtShutdown();
+    ASSERT_EQ(72u, saved.size());
+    RECT kept;
+    memcpy(&kept, saved.data() + 4, sizeof kept);
+    EXPECT_EQ(place.left, kept.left);
+    EXPECT_EQ(place.top, kept.top);
+    EXPECT_EQ(place.right, kept.right);
+    EXPECT_EQ(place.bottom, kept.bottom);
+}
+
 TEST_F(SettingsFileTest, AForeignOrTinyFileChangesNothingAndIsReplacedAtTheNextSave)
 {
     std::string wrongMagic = CHOSEN;
