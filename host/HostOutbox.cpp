@@ -21,7 +21,6 @@ struct OutboxEntry {
     bool setsActive;    // HostSetActive(module, flag) rather than a text
     bool withdrawn;     // a switch-off the host made stale before hearing it
     bool ofLongCommand; // one of the lines of a command of several lines
-    bool endsCommand;
     HINSTANCE module;
     unsigned flag;
     char text[OUTBOX_TEXT_SIZE];
@@ -32,7 +31,6 @@ int oldest;
 int waiting;
 int holds;
 bool draining;
-bool sendingInsideCommand;
 
 bool HostReachable()
 {
@@ -53,14 +51,12 @@ void SendOldest()
     OutboxEntry entry = outbox[oldest];
     oldest = (oldest + 1) % OUTBOX_SLOTS;
     --waiting;
-    sendingInsideCommand = !entry.endsCommand;
     if (entry.setsActive) {
         if (!entry.withdrawn && hostExports.setActive)
             hostExports.setActive(entry.module, entry.flag);
     } else if (hostExports.sendToClient) {
         hostExports.sendToClient(entry.text);
     }
-    sendingInsideCommand = false;
 }
 
 void SendWaiting()
@@ -87,7 +83,6 @@ void HostSendCommandToClient(const char* const lines[], int count)
     for (int line = 0; line < count; ++line) {
         OutboxEntry* entry = Append();
         entry->ofLongCommand = count > 1;
-        entry->endsCommand = line == count - 1;
         std::strncpy(entry->text, lines[line], OUTBOX_TEXT_SIZE - 1);
     }
     DrainUnlessOwned();
@@ -104,7 +99,6 @@ void HostSetActive(HINSTANCE module, unsigned flag)
         return;
     OutboxEntry* entry = Append();
     entry->setsActive = true;
-    entry->endsCommand = true;
     entry->module = module;
     entry->flag = flag;
     DrainUnlessOwned();
@@ -121,10 +115,9 @@ void ReleaseHostCalls()
     DrainUnlessOwned();
 }
 
+// A command partly sent still has its later lines waiting.
 bool ClientCommandPending()
 {
-    if (sendingInsideCommand)
-        return true;
     for (int i = 0; i < waiting; ++i)
         if (outbox[(oldest + i) % OUTBOX_SLOTS].ofLongCommand)
             return true;

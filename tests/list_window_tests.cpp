@@ -409,6 +409,24 @@ TEST_F(ListWindowTest, ABurstHoldsTheListsRedrawUntilTheHostsLoopRunsThenRepaint
     }
 }
 
+// However many rows a burst changes, it asks the host's loop for one resume of the list's redraw:
+// one message waits on the list window when the burst ends, not one a row.
+TEST_F(ListWindowTest, ABurstOfReportsIntoTheOpenListPostsOneResume)
+{
+    ListWindowDriver list = Open();
+    host.PumpMessages();
+    for (int x = 0; x < 40; ++x)
+        host.SendDream(("Dream " + std::to_string(x)).c_str(), x, 3);
+    int waiting = 0;
+    MSG message;
+    while (PeekMessageA(&message, list.Window(), WM_APP, 0xBFFF, PM_REMOVE)) {
+        ++waiting;
+        DispatchMessageA(&message);
+    }
+    EXPECT_EQ(1, waiting) << "messages of the module's own waiting on the list window";
+    EXPECT_EQ(40, list.RowCount());
+}
+
 // A hold still pending when the window goes must not carry over to the next window.
 TEST_F(ListWindowTest, AHoldPendingWhenTheWindowClosesDoesNotReachTheNextWindow)
 {

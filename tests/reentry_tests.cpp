@@ -544,3 +544,37 @@ TEST_F(ReentryTest, OnLoadInsideShutdownDoesNothingAndAfterItStartsAfresh)
     host.PumpMessages();
     EXPECT_EQ((std::vector<ListRow>{{"Again", "1, 2"}}), List().Rows());
 }
+
+// The player walks onto the tile the client's camera shows, and the host reports it while the
+// lines of the Stop bring the camera home: the client's camera, taken home by those lines, comes
+// back to the player, where the compass says it is.
+TEST_F(ReentryTest, APlayerReportedOnTheCamerasTileDuringTheWayHomeGetsTheCameraBack)
+{
+    FlyTowardTower();
+    ASSERT_EQ("10, 12", ClientCamera());
+    OnText(TILDE, [&] { host.SendPosition(10, 12); });
+    List().ClickFly();
+    EXPECT_FALSE(host.stream.InsideCommand());
+    EXPECT_EQ("10, 12", ClientCamera());
+    EXPECT_EQ("You:    10 , 12", CameraLineDrawn());
+    size_t afterStop = host.clientTexts.size();
+    List().Tick(2);
+    EXPECT_EQ(afterStop, host.clientTexts.size()) << "a tick after the Stop sent lines";
+}
+
+// Fly clicked again from inside the lines that end a flight starts a new flight from the
+// player's tile; the compass and the next tick follow it.
+TEST_F(ReentryTest, FlyClickedInsideTheLinesThatEndAFlightStartsFromThePlayer)
+{
+    FlyTowardTower();
+    OnText(TILDE, [&] { List().ClickFly(); });
+    size_t sent = host.clientTexts.size();
+    List().ClickFly();
+    EXPECT_EQ((Lines{TILDE, AT_10_10, EQUALS, EQUALS, TILDE, AT_10_12, EQUALS}), TextsSince(sent));
+    EXPECT_EQ("Stop", List().FlyText());
+    EXPECT_EQ("You:    10 , 12", CameraLineDrawn());
+    EXPECT_EQ("10, 12", ClientCamera());
+    List().Tick();
+    EXPECT_EQ("You:    10 , 14", CameraLineDrawn());
+    EXPECT_EQ("10, 14", ClientCamera());
+}
