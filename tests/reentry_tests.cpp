@@ -111,6 +111,15 @@ protected:
         return std::to_string(host.stream.LastMoveX()) + ", " + std::to_string(host.stream.LastMoveY());
     }
 
+    // The thread's own active window and focus, whichever program the display has in front: the
+    // module's dialogs then take them from the game window as they are made.
+    void GiveTheGameWindowTheFocus()
+    {
+        SetActiveWindow(host.GameWindow());
+        SetFocus(host.GameWindow());
+        host.PumpMessages();
+    }
+
     int WindowsTitled(const char* title)
     {
         int count = 0;
@@ -370,6 +379,7 @@ TEST_F(ReentryTest, TheHostSwitchingInsideADialogsCreationLeavesOneWindowKeptInS
     };
     for (const auto& dialog : cases) {
         SCOPED_TRACE(dialog.name);
+        GiveTheGameWindowTheFocus();
         bool acted = false;
         host.duringGameWindowMessage = [&](UINT message) {
             if (!acted && (message == WM_NCACTIVATE || message == WM_ACTIVATE || message == WM_KILLFOCUS)) {
@@ -392,6 +402,7 @@ TEST_F(ReentryTest, TheHostSwitchingInsideADialogsCreationLeavesOneWindowKeptInS
             host.Activate(true);
         }
     };
+    GiveTheGameWindowTheFocus();
     host.Activate(true);
     host.SendDream("Mill", 3, 4);
     host.PumpMessages();
