@@ -530,6 +530,7 @@ struct StormCounts {
     int secondDialogsRefused = 0;
     int shutdowns = 0;
     int nestedShutdowns = 0;
+    std::map<std::string, int> shutdownsInside;  // by the kind of call they were nested in
     int restarts = 0;
     int actionsWhileShutDown = 0;
     size_t callsAfterShutdown = 0;
@@ -1369,6 +1370,21 @@ private:
             host.Shutdown();
         }
         faults.Lift();
+        FinishShutdown();
+        ++counts.shutdowns;
+        if (nesting) {
+            ++counts.nestedShutdowns;
+            ++counts.shutdownsInside[nestedIn];
+        }
+    }
+
+    // The module's Shutdown has returned: whatever it owed has gone out, and nothing more may.
+    // The test host takes its messages after the call, so the host's own actions there already
+    // meet a module that has shut down.
+    void FinishShutdown()
+    {
+        if (model.lifecycle != SHUTTING_DOWN)
+            return;
         Account();
         if (!callOutsBroken && Owes(model.plan)) {
             ADD_FAILURE() << "Shutdown returned while the module still owed " << Describe(model.plan);
@@ -1376,9 +1392,6 @@ private:
         }
         model.plan.clear();
         model.ShutDown();
-        ++counts.shutdowns;
-        if (nesting)
-            ++counts.nestedShutdowns;
     }
 
     // OnLoad after a finished Shutdown starts the module afresh; at any other time it does
@@ -1394,12 +1407,16 @@ private:
         StartAgain();
     }
 
+    // The test host takes its messages after the call: the host's own actions there meet the
+    // module started afresh.
     void StartAgain()
     {
-        host.OnLoad();
         model.StartAfresh();
+        host.OnLoad();
         ++counts.restarts;
-        EXPECT_EQ(6u, gdi.live.size()) << "the pens, brush and fonts of a fresh start";
+        if (model.Running()) {
+            EXPECT_EQ(6u, gdi.live.size()) << "the pens, brush and fonts of a fresh start";
+        }
         // A report the module missed while it was down leaves it behind the client.
         if (!clientCameraInStep)
             clientCameraKnown = false;
@@ -1410,7 +1427,7 @@ private:
     {
         if (kind.reentrant && !model.Running()) {
             ++counts.actionsWhileShutDown;
-            if (Chance(30)) {
+            if (Chance(Full() ? 60 : 30)) {
                 OnLoadAction();
                 if (Full()) {
                     lastAction += ", the full map, the list";
@@ -1495,7 +1512,7 @@ private:
             Full() && Chance(75) ? Position() : Switch();
         else if (roll < 77)
             OptionsAction();
-        else if (roll < 79)
+        else if (roll < 79 && (!Full() || Chance(15)))
             ShutdownAction();
         else if (roll < 81) {
             if (Full() && model.lifecycle == SHUT_DOWN)
@@ -1510,8 +1527,14 @@ private:
     // call out they are sent once it returns, elsewhere at once.
     void RunNested(const std::string& where)
     {
+        if (model.lifecycle == SHUTTING_DOWN && host.ShutDown())
+            FinishShutdown();
         std::string outerAction = lastAction;
         nesting = true;
+        nestedIn = where.compare(0, 8, "the text") == 0 ? "a client text"
+                   : where == "HostSetActive"          ? "HostSetActive"
+                   : where.compare(0, 7, "the box") == 0 ? "a box"
+                                                         : where.substr(0, where.find(' ', 18));
         PlayNestedAction();
         nesting = false;
         Account();
@@ -1957,6 +1980,7 @@ private:
     // the nested actions run from the box of a failed save; which of the module's windows is
     // being made or closed, and by what.
     bool nesting = false;
+    std::string nestedIn;
     HWND confirmingDialog = nullptr;
     bool inSaveBox = false;
     std::string listChanging;
@@ -2065,6 +2089,8 @@ void RunStorm(const StormHost& kind, unsigned seed, int steps)
                "down, %zu host calls after a Shutdown returned; double frees %zu, stray frees %zu\n",
                counts.shutdowns, counts.nestedShutdowns, counts.restarts, counts.actionsWhileShutDown,
                counts.callsAfterShutdown, allocations.DoubleFrees(), allocations.StrayFrees());
+        for (const auto& inside : counts.shutdownsInside)
+            printf("    %d Shutdowns inside %s\n", inside.second, inside.first.c_str());
     }
     if (kind.fullMap)
         printf("    the open list held %zu to %zu rows; read whole %d times\n",
