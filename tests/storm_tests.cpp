@@ -1488,6 +1488,15 @@ private:
     // the module that shut down there starts afresh at the next step.
     void PlayNestedAction()
     {
+        // Inside a dialog's making the host switches most: that is where a window could die in
+        // its own creation, or a second one start.
+        if (inDialogMaking && Chance(60)) {
+            if (Chance(70))
+                Switch();
+            else
+                Beckon();
+            return;
+        }
         int roll = Pick(100);
         if (roll < 12)
             HitTarget();
@@ -1544,7 +1553,7 @@ private:
     }
 
     // Mostly one action, sometimes a few: the host's loop may have several messages waiting.
-    int NestedActionCount() { return Chance(25) ? 2 + Pick(2) : 1; }
+    int NestedActionCount() { return Chance(inDialogMaking ? 50 : 25) ? 2 + Pick(2) : 1; }
 
     bool MayNest(const std::string& where, int percent)
     {
@@ -1605,11 +1614,13 @@ private:
         bool paint = message == WM_PAINT;
         std::string inside = listChanging.empty() ? optionsChanging : listChanging;
         std::string where = "the game window's " + name + (inside.empty() ? "" : " in " + inside);
-        if (!MayNest(where, paint ? NESTED_IN_PAINT_PERCENT : NESTED_IN_FOCUS_PERCENT))
-            return;
-        ++(paint ? counts.nestedInPaint : counts.nestedInFocus);
-        if (inside.find("making") != std::string::npos)
+        inDialogMaking = inside.find("making") != std::string::npos;
+        bool nested = MayNest(where, paint ? NESTED_IN_PAINT_PERCENT : NESTED_IN_FOCUS_PERCENT);
+        if (nested && inDialogMaking)
             ++counts.nestedInDialogMaking;
+        inDialogMaking = false;
+        if (nested)
+            ++(paint ? counts.nestedInPaint : counts.nestedInFocus);
     }
 
     // Takes the calls the module made since the last look, in the order it owes them. Calls
@@ -1981,6 +1992,7 @@ private:
     // being made or closed, and by what.
     bool nesting = false;
     std::string nestedIn;
+    bool inDialogMaking = false;
     HWND confirmingDialog = nullptr;
     bool inSaveBox = false;
     std::string listChanging;
