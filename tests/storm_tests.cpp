@@ -2091,9 +2091,9 @@ void RunStorm(const StormHost& kind, unsigned seed, int steps)
            bytesAtStart, allocations.PeakBlocks(), allocations.Allocations(), blocksSettled, gdiSettled,
            gdi.live.size());
     if (kind.reentrant) {
-        printf("    %d nested actions (%d in the game window's focus messages, %d in its paints, %d while a dialog was "
-               "made); %d returns queued behind a move on its way, %d switch-offs withdrawn; %d list windows and %d "
-               "options dialogs made, %d second dialogs closed themselves\n",
+        printf("    %d nested actions; the game window's focus messages carried some %d times, its paints %d times, "
+               "%d times while a dialog was made; %d returns queued behind a move on its way, %d switch-offs "
+               "withdrawn; %d list windows and %d options dialogs made, %d second dialogs closed themselves\n",
                counts.nestedActions, counts.nestedInFocus, counts.nestedInPaint, counts.nestedInDialogMaking,
                counts.returnsBehindACommand, counts.switchOffsWithdrawn, counts.listWindowsMade,
                counts.optionsDialogsMade, counts.secondDialogsRefused);
