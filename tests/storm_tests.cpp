@@ -4,20 +4,24 @@
 // message boxes, the settings file, the fly timer and the GDI objects. The test answers the
 // module's timers and delivers every tick itself, so a seed plays the same way each time.
 // Storms run against a sound host, one whose disk fails saves at random, hosts that get their
-// side of the contract wrong, and a re-entrant host that answers the module's calls out and
-// message boxes with events and user actions of its own. After the last step the module must
-// give back every heap block and GDI object it took and leave no window or timer behind. A
-// failing run prints its seed; replay it alone, printing every step with --trace, with
+// side of the contract wrong, and a re-entrant host that answers the module's calls out, its
+// message boxes and the game window's own messages with events, user actions, Shutdown and
+// OnLoad of its own, on small maps and on a full one. After the last step, and after every
+// Shutdown on the way, the module must give back every heap block and GDI object it took and
+// leave no window or timer behind. A failing run prints its seed; replay it alone, printing
+// every step with --trace, with
 //   storm_tests.exe --seed=N --steps=M [--host=NAME] [--trace]
 #include "tests/support/KnownSettings.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/Canvas.h"
+#include "tests/support/DialogLives.h"
 #include "tests/support/DiskFaults.h"
 #include "tests/support/GdiRecorder.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleRemains.h"
 #include "tests/support/OptionsDialogDriver.h"
 #include "tests/support/TestHost.h"
+#include "tests/support/ThreadWindows.h"
 #include "tests/support/TimerRecorder.h"
 #include "standin/library/StandInEvents.h"
 #include "navigation/CameraFly.h"
@@ -56,7 +60,8 @@ struct StormHost {
     bool tellsFolder;       // the module can find "config.cfg"; otherwise every save fails
     bool warnsAtStart;      // the host's version is not known to be 1313 or later
     bool ownedByGameWindow; // the module knows the game window
-    bool reentrant = false; // calls out and message boxes carry nested events and user actions
+    bool reentrant = false; // calls out, message boxes and the game window's messages carry nested actions
+    bool fullMap = false;   // the map is full, and the open list holds tens of thousands of rows
 };
 
 void SoundHost(HostSetup&) {}
@@ -78,12 +83,27 @@ const StormHost STORM_HOSTS[] = {
     {"no-game-window", [](HostSetup& setup) { setup.gameWindow = false; }, false, true, true, true, true, false, false},
     // Its disk fails saves too, so that the boxes of failed saves come up to carry actions.
     {"reentrant", SoundHost, true, true, true, true, true, false, true, true},
+    // The same host on a full map: 40,000 dreams and 40,000 delta objects.
+    {"full-map", SoundHost, true, true, true, true, true, false, true, true, true},
 };
 
 // How often the re-entrant host answers a call out or a box with an action of its own.
 const int NESTED_IN_TEXT_PERCENT = 35;
 const int NESTED_IN_SET_ACTIVE_PERCENT = 50;
 const int NESTED_IN_BOX_PERCENT = 70;
+const int NESTED_IN_FOCUS_PERCENT = 30;  // the game window's activation and focus messages
+const int NESTED_IN_PAINT_PERCENT = 10;  // the game window's WM_PAINT
+
+// A full map: one dream and one delta object on every tile of the 200 by 200 map. The open list
+// must keep at least this many rows.
+const int MAP_SIDE = 200;
+const size_t FULL_LIST_LEAST_ROWS = 30000;
+// A list up to this many rows is read whole after every step; a longer one is read whole at its
+// first check and every so many steps after (40,000 rows take seconds to read), and in between
+// its row count and a sample of its rows are checked.
+const size_t WHOLE_LIST_ROWS = 400;
+const int WHOLE_LIST_EVERY = 1000;
+const int SAMPLED_ROWS = 12;
 
 const StormHost* HostNamed(const std::string& name)
 {
@@ -230,32 +250,50 @@ Tile ReferenceFlyStep(Tile camera, Tile goal)
     return {static_cast<unsigned short>(nx), static_cast<unsigned short>(ny)};
 }
 
-// A call out the module owes the host for the action being played, in the order it makes them:
-// the lines of camera moves, the target-lost notice, and HostSetActive, which the list window's
-// tear-down makes only if no new list window was opened meanwhile.
+// A call out the module owes the host, in the order it makes them: the lines of camera moves,
+// the target-lost notice, and HostSetActive(0), which a later Activate(on) withdraws while it
+// still waits its turn. Whatever an action owes is queued as it happens and sent in that order;
+// an action the host plays from inside a call out owes its calls after everything queued
+// before it.
 struct CallOut {
     enum What { LINE, NOTICE, SET_ACTIVE };
     What what;
     std::string text;
-    int move;       // the camera move a line belongs to; 0 for the others
-    bool endsMove;
-    bool isStep;    // a flight step rather than a return to the player
-    Tile camera;    // where the move leaves the camera once all its lines went out
+    bool endsCommand;   // false for the lines of a camera command but its last
+    bool endsMove;      // the equals line that completes a move: the client's camera goes to `camera`
+    bool isStep;        // a flight step rather than a return to the player
+    Tile camera;
+    bool withdrawn = false;
 };
 
 std::string Describe(const std::deque<CallOut>& plan)
 {
-    if (plan.empty())
-        return "nothing more";
-    const CallOut& next = plan.front();
-    return next.what == CallOut::SET_ACTIVE ? std::string("HostSetActive") : Shown(next.text);
+    for (const CallOut& next : plan) {
+        if (next.what == CallOut::SET_ACTIVE && next.withdrawn)
+            continue;
+        return next.what == CallOut::SET_ACTIVE ? std::string("HostSetActive") : Shown(next.text);
+    }
+    return "nothing more";
 }
+
+bool Owes(const std::deque<CallOut>& plan)
+{
+    for (const CallOut& next : plan)
+        if (next.what != CallOut::SET_ACTIVE || !next.withdrawn)
+            return true;
+    return false;
+}
+
+enum Lifecycle { RUNNING, SHUTTING_DOWN, SHUT_DOWN };
 
 // What the module must show, kept by the rules a user can read off the module's behaviour.
 struct Model {
+    Lifecycle lifecycle = RUNNING;
     std::map<Tile, std::string> dreams;
     std::map<Tile, unsigned> objects;
+    // The windows follow the module's dialogs as the system makes and destroys them.
     bool listOpen = false;
+    HWND listWindow = nullptr;
     int mode = DREAM;
     bool hasTarget = false;
     Kind targetKind = DREAM;
@@ -268,47 +306,60 @@ struct Model {
     Tile camera = {0, 0};
     bool cameraKnown = true;
     bool optionsOpen = false;
+    HWND optionsWindow = nullptr;
     SettingsFields settings = DEFAULT_FIELDS;
     std::string file;                 // what "config.cfg" must hold; empty while there is none
+    SettingsFields fileFields = DEFAULT_FIELDS;  // the fields of `file`, which OnLoad loads
     // What the current step must have brought about.
     int expectedNotices = 0;
     int expectedStops = 0;
     int expectedBoxes = 0;
     int expectedActiveCalls = 0;
     bool expectMovement = false;
-    // With a re-entrant host: the call outs the action being played still owes, in order.
+    // With a re-entrant host: the call outs the module owes and has not made yet, in order.
     bool plansCallOuts = false;
     std::deque<CallOut> plan;
-    int movesPlanned = 0;
 
+    bool Running() const { return lifecycle == RUNNING; }
     bool IsTarget(Kind kind, Tile tile) const { return hasTarget && targetKind == kind && target == tile; }
 
     // The lines of a flight step (equals, tilde, position, equals) or of a return to the player
-    // (tilde, position, equals).
+    // (tilde, position, equals), one command the client takes whole.
     void PlanMove(bool isStep, Tile tile)
     {
         if (!plansCallOuts)
             return;
-        int move = ++movesPlanned;
         if (isStep)
-            plan.push_back({CallOut::LINE, "\n=\n", move, false, isStep, tile});
-        plan.push_back({CallOut::LINE, "\n~\n", move, false, isStep, tile});
-        plan.push_back({CallOut::LINE, PositionLine(tile), move, false, isStep, tile});
-        plan.push_back({CallOut::LINE, "\n=\n", move, true, isStep, tile});
+            plan.push_back({CallOut::LINE, "\n=\n", false, false, isStep, tile});
+        plan.push_back({CallOut::LINE, "\n~\n", false, false, isStep, tile});
+        plan.push_back({CallOut::LINE, PositionLine(tile), false, false, isStep, tile});
+        plan.push_back({CallOut::LINE, "\n=\n", true, true, isStep, tile});
     }
 
     void Plan(CallOut::What what, const std::string& text = std::string())
     {
         if (plansCallOuts)
-            plan.push_back({what, text, 0, false, false, {0, 0}});
+            plan.push_back({what, text, true, false, false, {0, 0}});
     }
 
-    // The camera comes back to the player's tile once the return's lines are out.
+    bool PlansLines() const
+    {
+        for (const CallOut& callOut : plan)
+            if (callOut.what == CallOut::LINE)
+                return true;
+        return false;
+    }
+
+    // The module puts the camera on the player's tile before the lines of the return go out.
     void StopFlight()
     {
         flying = false;
         ++expectedStops;
         PlanMove(false, player);
+        if (plansCallOuts) {
+            camera = player;
+            cameraKnown = true;
+        }
     }
 
     void RemoveRecord(Kind kind, Tile tile)
@@ -333,6 +384,26 @@ struct Model {
         return kind == DREAM ? dreams.count(tile) != 0 : objects.count(tile) != 0;
     }
 
+    size_t RowCount() const { return mode == DREAM ? dreams.size() : objects.size(); }
+
+    // The row a record of the shown kind on this tile must have; false when there is none.
+    bool RowAt(Tile tile, ListRow& row) const
+    {
+        std::string coords = std::to_string(tile.x) + ", " + std::to_string(tile.y);
+        if (mode == DREAM) {
+            auto found = dreams.find(tile);
+            if (found == dreams.end())
+                return false;
+            row = {found->second, coords};
+        } else {
+            auto found = objects.find(tile);
+            if (found == objects.end())
+                return false;
+            row = {std::to_string(static_cast<int>(found->second)), coords};
+        }
+        return true;
+    }
+
     std::vector<ListRow> Rows() const
     {
         std::vector<ListRow> rows;
@@ -344,6 +415,31 @@ struct Model {
                 rows.push_back({std::to_string(static_cast<int>(object.second)),
                                 std::to_string(object.first.x) + ", " + std::to_string(object.first.y)});
         return rows;
+    }
+
+    // Shutdown freed every record; the windows went with their own WM_DESTROY.
+    void ShutDown()
+    {
+        lifecycle = SHUT_DOWN;
+        dreams.clear();
+        objects.clear();
+        hasTarget = false;
+        flying = false;
+    }
+
+    // OnLoad after a finished Shutdown starts afresh: empty grids, the settings the file holds,
+    // the compass off and drawing not allowed. What lasts while the module stays loaded stays:
+    // the list's mode, and the player's and the camera's tiles.
+    void StartAfresh()
+    {
+        lifecycle = RUNNING;
+        dreams.clear();
+        objects.clear();
+        hasTarget = false;
+        flying = false;
+        compassActive = false;
+        drawingOn = false;
+        settings = fileFields;
     }
 };
 
@@ -422,32 +518,112 @@ struct StormCounts {
     int saves = 0;
     int failedSaves = 0;
     size_t mostRows = 0;
+    size_t leastFullListRows = SIZE_MAX;
     int nestedActions = 0;
-    int movesGivenUp = 0;
+    int nestedInFocus = 0;
+    int nestedInPaint = 0;
+    int nestedInDialogMaking = 0;
+    int returnsBehindACommand = 0;
+    int switchOffsWithdrawn = 0;
+    int listWindowsMade = 0;
+    int optionsDialogsMade = 0;
+    int secondDialogsRefused = 0;
+    int shutdowns = 0;
+    int nestedShutdowns = 0;
+    std::map<std::string, int> shutdownsInside;  // by the kind of call they were nested in
+    int restarts = 0;
+    int actionsWhileShutDown = 0;
+    size_t callsAfterShutdown = 0;
+    int wholeListReads = 0;
 };
+
+std::string WindowMessageName(UINT message)
+{
+    switch (message) {
+    case WM_ACTIVATE:
+        return "WM_ACTIVATE";
+    case WM_NCACTIVATE:
+        return "WM_NCACTIVATE";
+    case WM_SETFOCUS:
+        return "WM_SETFOCUS";
+    case WM_KILLFOCUS:
+        return "WM_KILLFOCUS";
+    case WM_PAINT:
+        return "WM_PAINT";
+    }
+    return std::string();
+}
+
+// One row of the list view, read as a user reads it.
+ListRow ReadRow(HWND list, int row)
+{
+    ListRow read;
+    for (int column = 0; column < 2; ++column) {
+        char text[256] = "";
+        LVITEMA item = {};
+        item.iSubItem = column;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+        (column == 0 ? read.text : read.coords) = text;
+    }
+    return read;
+}
+
+bool RowsInOrder(int mode, const ListRow& first, const ListRow& second)
+{
+    return mode == DREAM ? ReferenceNameOrder(first.text, second.text) <= 0
+                         : static_cast<unsigned>(std::stol(first.text)) <= static_cast<unsigned>(std::stol(second.text));
+}
+
+// The landmarks of a full map, spread so that the sorted list is not the map's order.
+std::string FullMapDreamName(int index)
+{
+    static const char* const syllables[] = {"ka", "vel", "tor", "mi", "sha", "run", "elo", "dra",
+                                            "quin", "bo", "ler", "yth", "an", "cor", "ish", "pa"};
+    unsigned state = static_cast<unsigned>(index) * 2246822519u + 374761393u;
+    std::string name;
+    for (int syllable = 0; syllable < 3; ++syllable) {
+        state = state * 1664525u + 1013904223u;
+        name += syllables[(state >> 20) % 16];
+    }
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return name + " " + std::to_string(index);
+}
+
+unsigned FullMapObjectId(int index)
+{
+    return (static_cast<unsigned>(index) * 48271u) % 0x7FFFFFu + 1;
+}
 
 class Storm {
 public:
     // The module has started over a settings file with these fields.
     Storm(unsigned seed, TestHost& host, const StormHost& kind, GdiRecorder& gdi, AllocationCounter& allocations,
           TimerRecorder& timers, const SettingsFields& earlier)
-        : random(seed), host(host), kind(kind), gdi(gdi), allocations(allocations), timers(timers),
+        : random(seed), sampling(seed), host(host), kind(kind), gdi(gdi), allocations(allocations), timers(timers),
           owner(kind.ownedByGameWindow ? host.GameWindow() : nullptr),
           faults(host.Module(), host.Folder())
     {
         if (kind.tellsFolder)
             model.settings = earlier;
         model.file = FileBytes(earlier);
+        model.fileFields = earlier;
         model.plansCallOuts = kind.reentrant;
+        dialogs.initialising = [this](HWND dialog, ModuleDialog which) { DialogInitialising(dialog, which); };
+        dialogs.destroying = [this](HWND dialog, ModuleDialog which) { DialogDestroying(dialog, which); };
     }
 
-    // The host answers the module's calls out and message boxes; the boxes run its loop.
+    // The host answers the module's calls out, its message boxes and the game window's own
+    // messages; the boxes run its loop, and the game window's paints reach the module.
     void AnswerCallOuts()
     {
         host.duringClientText = [this](const std::string& text) { DuringClientText(text); };
         host.duringSetActive = [this](unsigned) { DuringSetActive(); };
         host.duringMessageBox = [this](const MessageBoxCall&) { DuringMessageBox(); };
+        host.duringGameWindowMessage = [this](UINT message) { DuringGameWindowMessage(message); };
         host.modalMessageBoxes = true;
+        host.paintForwarding = true;
     }
 
     void StopAnswering()
@@ -455,7 +631,9 @@ public:
         host.duringClientText = nullptr;
         host.duringSetActive = nullptr;
         host.duringMessageBox = nullptr;
+        host.duringGameWindowMessage = nullptr;
         host.modalMessageBoxes = false;
+        host.paintForwarding = false;
     }
 
     void Run(int steps)
@@ -464,14 +642,54 @@ public:
             BeginStep();
             PlayOneStep();
             FinishOuterCall();
+            host.PumpMessages();
+            FinishOuterCall();
             lastAction += nestedLog;
             if (traceSteps)
                 printf("step %d: %s\n", step, lastAction.c_str());
-            host.PumpMessages();
             CheckInvariants();
             if (testing::Test::HasFailure())
                 return;
         }
+    }
+
+    // Reports a full map, one dream and one delta object on every tile, with the list closed or
+    // open; the host plays nothing from inside these reports.
+    void FillMap()
+    {
+        bool allowed = nestingAllowed;
+        nestingAllowed = false;
+        for (int index = 0; index < MAP_SIDE * MAP_SIDE; ++index) {
+            Tile tile = {index % MAP_SIDE, index / MAP_SIDE};
+            std::string name = FullMapDreamName(index);
+            AddModelDream(tile, name);
+            host.SendDream(name.c_str(), tile.x, tile.y);
+        }
+        for (int index = 0; index < MAP_SIDE * MAP_SIDE; ++index) {
+            Tile tile = {index % MAP_SIDE, index / MAP_SIDE};
+            unsigned id = FullMapObjectId(index);
+            if (model.Running()) {
+                if (model.objects.count(tile))
+                    model.RemoveRecord(OBJECT, tile);
+                model.objects[tile] = id;
+            }
+            host.SendDeltaObject(id, tile.x, tile.y);
+        }
+        FinishOuterCall();
+        nestingAllowed = allowed;
+    }
+
+    // The full-map storm starts with the list open on a full map.
+    void OpenOnFullMap()
+    {
+        BeginStep();
+        lastAction = "open the list on the full map";
+        FillMap();
+        if (!model.listOpen)
+            SwitchOn(1);
+        FinishOuterCall();
+        host.PumpMessages();
+        CheckInvariants();
     }
 
     // Closes what is open and resets the map, so the module holds no more than at start-up.
@@ -481,12 +699,11 @@ public:
         nestingAllowed = false;
         BeginStep();
         lastAction = "settle";
-        if (model.optionsOpen) {
+        if (model.lifecycle == SHUT_DOWN)
+            StartAgain();
+        if (model.optionsOpen)
             host.Beckon();
-            model.optionsOpen = false;
-        }
         model.compassActive = false;
-        CloseModelList();
         host.Activate(false);
         FinishOuterCall();
         ResetModelMap();
@@ -499,11 +716,7 @@ public:
     {
         nestingAllowed = false;
         BeginStep();
-        lastAction = "shutdown";
-        bool fault = MayInjectFault();
-        Saved(fault);
-        host.Shutdown();
-        faults.Lift();
+        ShutdownAction();
         FinishOuterCall();
         CheckCameraLines();
         CheckBoxes();
@@ -516,11 +729,15 @@ public:
 private:
     int Pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); }
     bool Chance(int percent) { return Pick(100) < percent; }
+    bool Full() const { return kind.fullMap; }
 
-    // Mostly tiles on the grid, sometimes just off it or negative as 16-bit numbers.
+    // Mostly tiles on the grid, sometimes just off it or negative as 16-bit numbers; on a full
+    // map the tiles spread over all of it.
     unsigned Coordinate()
     {
         int roll = Pick(100);
+        if (Full() && roll < 50)
+            return Pick(MAP_SIDE);
         if (roll < 88)
             return Pick(12);
         if (roll < 94)
@@ -550,6 +767,10 @@ private:
 
     ListWindowDriver List() { return ListWindowDriver(owner); }
 
+    // The events a module takes only while it runs: before, during and after a Shutdown it drops
+    // them all.
+    bool Takes() const { return kind.decodes && model.Running(); }
+
     void AddDream()
     {
         Tile tile = {static_cast<int>(Coordinate()), static_cast<int>(Coordinate())};
@@ -570,7 +791,7 @@ private:
 
     void AddModelDream(Tile tile, const std::string& name)
     {
-        if (!kind.decodes || !tile.OnMap())
+        if (!Takes() || !tile.OnMap())
             return;
         if (model.dreams.count(tile))
             model.RemoveRecord(DREAM, tile);
@@ -581,7 +802,7 @@ private:
     {
         Tile tile = {static_cast<int>(Coordinate()), static_cast<int>(Coordinate())};
         lastAction = "remove dream at " + std::to_string(tile.x) + ", " + std::to_string(tile.y);
-        if (kind.decodes && model.dreams.count(tile))
+        if (Takes() && model.dreams.count(tile))
             model.RemoveRecord(DREAM, tile);
         host.SendDreamRemove(tile.x, tile.y);
     }
@@ -592,7 +813,7 @@ private:
         const unsigned ids[] = {0, 0, 1, 2, 3, 77, 0x7FFFFF, 0xFF800000, 0xFFFFFFFF};
         unsigned id = ids[Pick(9)];
         lastAction = "delta object " + std::to_string(id) + " at " + std::to_string(tile.x) + ", " + std::to_string(tile.y);
-        if (kind.decodes && tile.OnMap()) {
+        if (Takes() && tile.OnMap()) {
             if (model.objects.count(tile))
                 model.RemoveRecord(OBJECT, tile);
             if (id != 0)
@@ -601,20 +822,33 @@ private:
         host.SendDeltaObject(id, tile.x, tile.y);
     }
 
+    // The client's camera follows the player as the host dispatches the report. A module that
+    // takes the report during a flight brings the camera home; outside a flight, a camera move
+    // that is still on its way to the client is followed by a move to the player.
     void Position()
     {
         Tile tile = {static_cast<int>(Coordinate()), static_cast<int>(Coordinate())};
         lastAction = "position " + std::to_string(tile.x) + ", " + std::to_string(tile.y);
         bool secondCode = Chance(50);
-        if (kind.decodes) {
+        if (Takes()) {
             model.player = tile;
-            // During a flight the camera follows once the lines of its return are out.
             if (model.flying) {
                 model.StopFlight();
             } else {
+                bool pending = model.plansCallOuts && (sendingInsideCommand || model.PlansLines());
                 model.camera = tile;
                 model.cameraKnown = true;
+                if (pending) {
+                    model.PlanMove(false, tile);
+                    ++counts.returnsBehindACommand;
+                    lastAction += " (a move to the player follows the one on its way)";
+                }
             }
+        }
+        if (kind.reentrant) {
+            Account();
+            clientCamera = tile;
+            clientCameraInStep = Takes();
         }
         host.SendPosition(tile.x, tile.y, secondCode);
     }
@@ -633,7 +867,7 @@ private:
         int roll = Pick(100);
         if (roll < 40) {
             lastAction = (dream ? "remove dream" : "remove delta object") + at;
-            if (kind.decodes && model.HoldsRecord(dream ? DREAM : OBJECT, tile))
+            if (Takes() && model.HoldsRecord(dream ? DREAM : OBJECT, tile))
                 model.RemoveRecord(dream ? DREAM : OBJECT, tile);
             if (dream)
                 host.SendDreamRemove(tile.x, tile.y);
@@ -647,7 +881,7 @@ private:
         } else {
             unsigned id = model.objects.count(tile) ? model.objects[tile] : 42;
             lastAction = "delta object " + std::to_string(id) + at;
-            if (kind.decodes) {
+            if (Takes()) {
                 if (model.objects.count(tile))
                     model.RemoveRecord(OBJECT, tile);
                 model.objects[tile] = id;
@@ -664,14 +898,23 @@ private:
         model.hasTarget = false;
     }
 
+    // On a full map only the host's own steps reset the map, and report it full again at once.
     void ServerLine()
     {
         const char* lines[] = {"]cc", "]cc more", "]ccc", "]cC", "]c", "]", "", "x]cc", "]Cc", " ]cc", "]c\xE3", "hello"};
         const char* line = lines[Pick(12)];
+        bool resets = std::strncmp(line, "]cc", 3) == 0;
+        if (resets && Full() && nesting)
+            line = "]cC";
+        resets = std::strncmp(line, "]cc", 3) == 0;
         lastAction = std::string("server line \"") + line + "\"";
-        if (std::strncmp(line, "]cc", 3) == 0)
+        if (resets && Takes())
             ResetModelMap();
         host.SendServerLine(line);
+        if (resets && Full() && model.Running()) {
+            lastAction += ", then the full map again";
+            FillMap();
+        }
     }
 
     // Codes the module does not know, and codes it knows with no payload at all.
@@ -697,29 +940,64 @@ private:
     {
         const unsigned onArguments[] = {1, 1, 0x80, 0x101, 0xFFFFFFFF};
         const unsigned offArguments[] = {0, 0, 0x100, 0xFFFFFF00};
-        if (Chance(50)) {
-            unsigned argument = onArguments[Pick(5)];
-            lastAction = "activate " + std::to_string(argument);
-            model.compassActive = true;
-            if (!model.listOpen) {
-                model.listOpen = true;
-                model.flyEnabled = false;
-            }
-            host.ActivateRaw(argument);
-        } else {
-            unsigned argument = offArguments[Pick(4)];
-            lastAction = "deactivate " + std::to_string(argument);
-            model.compassActive = false;
-            CloseModelList();
-            ClosingList([&] { host.ActivateRaw(argument); });
-        }
+        if (Chance(50))
+            SwitchOn(onArguments[Pick(5)]);
+        else
+            SwitchOff(offArguments[Pick(4)]);
     }
 
-    // The list window forgets its target and ends a flight before the host hears it is off.
-    void CloseModelList()
+    // A running module opens its list window, unless one is open; it withdraws a switch-off
+    // the host has not heard yet. The window's own WM_INITDIALOG makes it the list window.
+    void SwitchOn(unsigned argument)
     {
-        if (!model.listOpen)
-            return;
+        lastAction = "activate " + std::to_string(argument);
+        bool running = model.Running();
+        bool wasOpen = model.listOpen;
+        if (running) {
+            model.compassActive = true;
+            for (CallOut& callOut : model.plan)
+                if (callOut.what == CallOut::SET_ACTIVE && !callOut.withdrawn) {
+                    callOut.withdrawn = true;
+                    ++counts.switchOffsWithdrawn;
+                }
+        }
+        int made = counts.listWindowsMade;
+        Busy listBusy(listChanging, "the list window's making");
+        host.ActivateRaw(argument);
+        if (running && !wasOpen && counts.listWindowsMade == made)
+            ADD_FAILURE() << "Activate(" << argument << ") opened no list window";
+    }
+
+    // The list window's own WM_DESTROY tears it down; a running module destroys it here.
+    void SwitchOff(unsigned argument)
+    {
+        lastAction = "deactivate " + std::to_string(argument);
+        bool running = model.Running();
+        HWND closing = model.listWindow;
+        if (running)
+            model.compassActive = false;
+        {
+            Busy listBusy(listChanging, "the list window's closing");
+            host.ActivateRaw(argument);
+        }
+        if (running && closing && IsWindow(closing))
+            ADD_FAILURE() << "Activate(" << argument << ") left the list window open";
+    }
+
+    // While a dialog is being made or closed it is hidden: the user cannot reach it, and the
+    // storm's drivers could not tell it from the one that may follow. Nested user actions leave
+    // it alone meanwhile and play a host event instead.
+    struct Busy {
+        Busy(std::string& what, const char* doing) : what(what), before(what) { what = doing; }
+        ~Busy() { what = before; }
+        std::string& what;
+        std::string before;
+    };
+
+    // The list window forgets its target and ends a flight before the host hears it is off;
+    // the way home and the switch-off are one answer.
+    void TearDownModelList()
+    {
         model.listOpen = false;
         model.hasTarget = false;
         if (model.flying)
@@ -732,16 +1010,38 @@ private:
             ++model.expectedActiveCalls;
     }
 
-    // While a list window is torn down it is still among the thread's windows, hidden; once a
-    // nested action opened a new one the test could not tell which of the two it drives, and a
-    // user cannot reach the hidden one, so nested actions leave the list alone meanwhile and
-    // report a position instead.
-    void ClosingList(const std::function<void()>& close)
+    void DialogInitialising(HWND dialog, ModuleDialog which)
     {
-        bool wasClosing = closingList;
-        closingList = true;
-        close();
-        closingList = wasClosing;
+        if (GetWindow(dialog, GW_OWNER) != owner)
+            return;
+        if (model.lifecycle != RUNNING)
+            ADD_FAILURE() << "a dialog was made while the module is " << (model.lifecycle == SHUT_DOWN ? "shut down" : "shutting down");
+        HWND& open = which == ModuleDialog::LIST ? model.listWindow : model.optionsWindow;
+        if (open && IsWindow(open)) {
+            ++counts.secondDialogsRefused;
+            nestedLog += "; a second dialog closes itself";
+            return;
+        }
+        open = dialog;
+        if (which == ModuleDialog::LIST) {
+            ++counts.listWindowsMade;
+            model.listOpen = true;
+            model.flyEnabled = false;
+        } else {
+            ++counts.optionsDialogsMade;
+            model.optionsOpen = true;
+        }
+    }
+
+    void DialogDestroying(HWND dialog, ModuleDialog which)
+    {
+        if (which == ModuleDialog::LIST && dialog == model.listWindow) {
+            model.listWindow = nullptr;
+            TearDownModelList();
+        } else if (which == ModuleDialog::OPTIONS && dialog == model.optionsWindow) {
+            model.optionsWindow = nullptr;
+            model.optionsOpen = false;
+        }
     }
 
     void Resize()
@@ -752,19 +1052,22 @@ private:
         host.Resize(sizes[pick][0], sizes[pick][1]);
     }
 
+    // A full list changes its mode or closes seldom: each refill of 40,000 rows takes long.
     void ListAction()
     {
         if (!model.listOpen) {
             Switch();
             return;
         }
-        if (closingList) {
+        if (!listChanging.empty()) {
             Position();
             return;
         }
         ListWindowDriver list = List();
         int roll = Pick(100);
-        if (roll < 15) {
+        int modeShare = Full() ? 2 : 15;
+        int closeShare = Full() ? 1 : 5;
+        if (roll < modeShare) {
             // Mostly the other mode; the one already shown must change nothing.
             int mode = Chance(70) ? 1 - model.mode : model.mode;
             lastAction = "choose mode " + std::to_string(mode);
@@ -790,12 +1093,17 @@ private:
             list.DeselectRow(row);
         } else if (roll < 70) {
             ClickFly(list);
-        } else if (roll < 95) {
+        } else if (roll < 100 - closeShare) {
             Ticks(list);
         } else {
             lastAction = "close box";
-            CloseModelList();
-            ClosingList([&] { list.Close(); });
+            HWND closing = model.listWindow;
+            {
+                Busy listBusy(listChanging, "the list window's closing");
+                list.Close();
+            }
+            if (IsWindow(closing))
+                ADD_FAILURE() << "the close box left the list window open";
         }
     }
 
@@ -814,6 +1122,7 @@ private:
         list.SelectRow(row);
     }
 
+    // A module on its way out starts no flight.
     void ClickFly(ListWindowDriver& list)
     {
         if (!list.FlyEnabled())
@@ -821,7 +1130,7 @@ private:
         lastAction = model.flying ? "click stop" : "click fly";
         if (model.flying) {
             model.StopFlight();
-        } else {
+        } else if (model.Running()) {
             model.expectMovement = CameraAwayFromTarget();
             model.flying = model.hasTarget;
             PlanFlightStep();
@@ -841,7 +1150,7 @@ private:
         }
         // One tick at a time, each with the call outs it owes, in the window the ticks began
         // in: the calls inside a tick may close it or open another.
-        for (int tick = 0; tick < ticks && model.listOpen && List().Window() == list.Window(); ++tick) {
+        for (int tick = 0; tick < ticks && model.listOpen && model.listWindow == list.Window(); ++tick) {
             PlanFlightStep();
             list.Tick();
             if (!nesting)
@@ -871,71 +1180,92 @@ private:
         return model.hasTarget && model.cameraKnown && !(model.camera == model.target);
     }
 
-    // A running flight with a target away from the camera steps toward it.
+    // A running flight with a target away from the camera steps toward it; the module puts the
+    // camera on the new tile before the step's lines go out.
     void PlanFlightStep()
     {
         if (!model.plansCallOuts || !model.flying || !model.hasTarget || model.camera == model.target)
             return;
-        model.PlanMove(true, ReferenceFlyStep(model.camera, model.target));
+        Tile next = ReferenceFlyStep(model.camera, model.target);
+        model.PlanMove(true, next);
+        model.camera = next;
+        model.cameraKnown = true;
     }
 
     Tile RowTile(const ListWindowDriver& list, int row)
     {
-        std::string coords = list.Rows()[row].coords;
+        std::string coords = ReadRow(list.List(), row).coords;
         Tile tile;
         sscanf(coords.c_str(), "%d, %d", &tile.x, &tile.y);
         return tile;
     }
 
+    // A running module opens the options dialog, or closes the one that is open.
     void Beckon()
     {
-        lastAction = model.optionsOpen ? "beckon to close" : "beckon to open";
-        host.Beckon();
-        model.optionsOpen = !model.optionsOpen;
-        if (model.optionsOpen) {
-            ++optionsOpened;
-            CheckOptionsShowSettings();
+        bool running = model.Running();
+        bool wasOpen = model.optionsOpen;
+        HWND closing = model.optionsWindow;
+        lastAction = wasOpen ? "beckon to close" : "beckon to open";
+        int made = counts.optionsDialogsMade;
+        {
+            Busy optionsBusy(optionsChanging, wasOpen ? "the options dialog's closing" : "the options dialog's making");
+            host.Beckon();
         }
+        if (!running)
+            return;
+        if (wasOpen && IsWindow(closing))
+            ADD_FAILURE() << "Beckon left the options dialog open";
+        if (!wasOpen && counts.optionsDialogsMade == made)
+            ADD_FAILURE() << "Beckon opened no options dialog";
+        if (!wasOpen && model.optionsOpen)
+            CheckOptionsShowSettings();
     }
 
     // Opens the dialog, or works it: OK after typing, Cancel, its close box, Beckon again.
     void OptionsAction()
     {
-        if (!model.optionsOpen) {
+        if (!model.optionsOpen || (!optionsChanging.empty() && !inSaveBox)) {
             Beckon();
             return;
         }
         OptionsDialogDriver options(owner);
         ASSERT_TRUE(options.Exists());
+        EXPECT_EQ(model.optionsWindow, options.Window()) << "the options dialog the module keeps";
         int roll = Pick(100);
         if (roll < 15) {
             Beckon();
             return;
         }
+        HWND closing = options.Window();
         if (roll < 35) {
             lastAction = "options cancel";
-            model.optionsOpen = false;
+            Busy optionsBusy(optionsChanging, "the options dialog's closing");
             options.ClickCancel();
         } else if (roll < 45) {
             lastAction = "options close box";
-            model.optionsOpen = false;
+            Busy optionsBusy(optionsChanging, "the options dialog's closing");
             // The dialog manager answers the close box with a Cancel that it posts; the host's
             // loop delivers it, also inside a call out.
             SendMessageA(options.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
             host.PumpMessages();
         } else {
             ConfirmOptions(options);
+            return;
         }
+        if (IsWindow(closing))
+            ADD_FAILURE() << "the options dialog outlived its " << lastAction;
     }
 
     // The fields are taken and saved before the box of a failed save; the dialog closes after
     // it, unless a call from inside the box closed it already. While the box is up the dialog
-    // takes no second OK.
+    // takes no second OK; a dialog opened meanwhile takes its own.
     void ConfirmOptions(OptionsDialogDriver& options)
     {
         SettingsFields typed = model.settings;
         TypeIntoOptions(options, typed);
-        if (confirming) {
+        HWND dialog = options.Window();
+        if (dialog == confirmingDialog) {
             lastAction = "options OK while the last OK is still saving";
             options.ClickOk();
             return;
@@ -950,13 +1280,16 @@ private:
         // action has no hook to answer it, so the answer waits for it.
         if (boxShown && nesting)
             host.AnswerMessageBox();
-        int dialog = optionsOpened;
-        confirming = true;
-        options.ClickOk();
-        confirming = false;
+        HWND outerConfirming = confirmingDialog;
+        confirmingDialog = dialog;
+        {
+            Busy optionsBusy(optionsChanging, "the options dialog's OK");
+            options.ClickOk();
+        }
+        confirmingDialog = outerConfirming;
         faults.Lift();
-        if (model.optionsOpen && optionsOpened == dialog)
-            model.optionsOpen = false;
+        if (IsWindow(dialog))
+            ADD_FAILURE() << "the options dialog outlived its OK";
     }
 
     // The user types a few fields; the fields read as OK will read them.
@@ -992,6 +1325,7 @@ private:
             return true;
         }
         model.file = FileBytes(model.settings);
+        model.fileFields = model.settings;
         return false;
     }
 
@@ -1007,9 +1341,105 @@ private:
         return true;
     }
 
+    void CallExport(const char* name)
+    {
+        reinterpret_cast<void (*)()>(reinterpret_cast<void*>(GetProcAddress(host.Module(), name)))();
+    }
+
+    // Shutdown closes the list window (its tear-down brings the camera home and tells the host),
+    // then the options dialog, saves, and before it returns hands the host everything still
+    // owed, also what was queued behind the text inside which the host called it. From then on
+    // nothing calls the host. A Shutdown of a module that is not running does nothing; it is
+    // called past the test host's own guard, which skips a second one.
+    void ShutdownAction()
+    {
+        if (!model.Running()) {
+            lastAction = model.lifecycle == SHUT_DOWN ? "Shutdown again" : "Shutdown inside Shutdown";
+            CallExport("Shutdown");
+            return;
+        }
+        bool fault = MayInjectFault();
+        lastAction = "shutdown" + (fault ? std::string(" with ") + faultName : std::string());
+        bool boxShown = Saved(fault);
+        if (boxShown && nesting)
+            host.AnswerMessageBox();
+        model.lifecycle = SHUTTING_DOWN;
+        {
+            Busy listBusy(listChanging, "Shutdown");
+            Busy optionsBusy(optionsChanging, "Shutdown");
+            host.Shutdown();
+        }
+        faults.Lift();
+        FinishShutdown();
+        ++counts.shutdowns;
+        if (nesting) {
+            ++counts.nestedShutdowns;
+            ++counts.shutdownsInside[nestedIn];
+        }
+    }
+
+    // The module's Shutdown has returned: whatever it owed has gone out, and nothing more may.
+    // The test host takes its messages after the call, so the host's own actions there already
+    // meet a module that has shut down.
+    void FinishShutdown()
+    {
+        if (model.lifecycle != SHUTTING_DOWN)
+            return;
+        Account();
+        if (!callOutsBroken && Owes(model.plan)) {
+            ADD_FAILURE() << "Shutdown returned while the module still owed " << Describe(model.plan);
+            callOutsBroken = true;
+        }
+        model.plan.clear();
+        model.ShutDown();
+    }
+
+    // OnLoad after a finished Shutdown starts the module afresh; at any other time it does
+    // nothing.
+    void OnLoadAction()
+    {
+        if (model.lifecycle != SHUT_DOWN) {
+            lastAction = model.Running() ? "OnLoad while running" : "OnLoad inside Shutdown";
+            host.OnLoad();
+            return;
+        }
+        lastAction = "OnLoad after Shutdown";
+        StartAgain();
+    }
+
+    // The test host takes its messages after the call: the host's own actions there meet the
+    // module started afresh.
+    void StartAgain()
+    {
+        model.StartAfresh();
+        host.OnLoad();
+        ++counts.restarts;
+        if (model.Running()) {
+            EXPECT_EQ(6u, gdi.live.size()) << "the pens, brush and fonts of a fresh start";
+        }
+        // A report the module missed while it was down leaves it behind the client.
+        if (!clientCameraInStep)
+            clientCameraKnown = false;
+    }
+
     // The options dialog costs the most time of all; storms that fault the disk need its saves.
     void PlayOneStep()
     {
+        if (kind.reentrant && !model.Running()) {
+            ++counts.actionsWhileShutDown;
+            if (Chance(Full() ? 60 : 30)) {
+                OnLoadAction();
+                if (Full()) {
+                    lastAction += ", the full map, the list";
+                    FillMap();
+                    SwitchOn(1);
+                }
+                return;
+            }
+        } else if (kind.reentrant && Chance(Full() ? 1 : 3) && Chance(25)) {
+            ShutdownAction();
+            return;
+        }
         if (kind.reentrant && Chance(30)) {
             FlightAction();
             return;
@@ -1034,7 +1464,7 @@ private:
         else if (roll < 56)
             UnknownEvent();
         else if (roll < 60)
-            Switch();
+            Full() && Chance(85) ? Position() : Switch();
         else if (roll < 63)
             Resize();
         else if (roll < 65)
@@ -1047,14 +1477,26 @@ private:
     {
         bool on = Chance(70);
         lastAction = on ? "drawing on" : "drawing off";
-        model.drawingOn = on;
+        if (model.Running())
+            model.drawingOn = on;
         host.SendDrawing(on);
     }
 
-    // One action from inside a call out or a message box: host events, the switches, and the
-    // user's actions on the module's windows, a paint checked as every step's is.
+    // One action from inside a call out, a message box or a message of the game window: host
+    // events, the switches, Shutdown and OnLoad, and the user's actions on the module's windows,
+    // a paint checked as every step's is. A full map is not reported again from in here, so
+    // the module that shut down there starts afresh at the next step.
     void PlayNestedAction()
     {
+        // Inside a dialog's making the host switches most: that is where a window could die in
+        // its own creation, or a second one start.
+        if (inDialogMaking && Chance(60)) {
+            if (Chance(70))
+                Switch();
+            else
+                Beckon();
+            return;
+        }
         int roll = Pick(100);
         if (roll < 12)
             HitTarget();
@@ -1076,141 +1518,68 @@ private:
             lastAction = "paint";
             CheckPaint();
         } else if (roll < 70)
-            Switch();
-        else if (roll < 78)
+            Full() && Chance(75) ? Position() : Switch();
+        else if (roll < 77)
             OptionsAction();
-        else
+        else if (roll < 79 && (!Full() || Chance(15)))
+            ShutdownAction();
+        else if (roll < 81) {
+            if (Full() && model.lifecycle == SHUT_DOWN)
+                Position();
+            else
+                OnLoadAction();
+        } else
             ListAction();
     }
 
-    // A nested action's own call outs are made one after the other, with no action inside them,
-    // so they are checked in full when it returns.
+    // A nested action's call outs join the queue behind what the module owes already: inside a
+    // call out they are sent once it returns, elsewhere at once.
     void RunNested(const std::string& where)
     {
+        if (model.lifecycle == SHUTTING_DOWN && host.ShutDown())
+            FinishShutdown();
         std::string outerAction = lastAction;
-        std::deque<CallOut> outerPlan;
-        std::swap(outerPlan, model.plan);
-        size_t textsBefore = host.clientTexts.size();
         nesting = true;
+        nestedIn = where.compare(0, 8, "the text") == 0 ? "a client text"
+                   : where == "HostSetActive"          ? "HostSetActive"
+                   : where.compare(0, 7, "the box") == 0 ? "a box"
+                                                         : where.substr(0, where.find(' ', 18));
         PlayNestedAction();
         nesting = false;
+        Account();
         ++counts.nestedActions;
         nestedLog += "; inside " + where + ": " + lastAction;
         lastAction = outerAction;
-        CheckNestedCallOuts(textsBefore);
-        std::swap(outerPlan, model.plan);
     }
-
-    void CheckNestedCallOuts(size_t textsBefore)
-    {
-        const std::vector<std::string>& texts = host.clientTexts;
-        size_t at = textsBefore;
-        for (const CallOut& callOut : model.plan) {
-            if (callOut.what == CallOut::SET_ACTIVE) {
-                if (!model.listOpen)
-                    ++model.expectedActiveCalls;
-                continue;
-            }
-            if (at == texts.size() || texts[at] != callOut.text) {
-                ADD_FAILURE() << "a nested action sent " << (at == texts.size() ? "nothing more" : Shown(texts[at]))
-                              << " where the model expects " << Shown(callOut.text);
-                callOutsBroken = true;
-                break;
-            }
-            ++at;
-            Sent(callOut);
-            if (callOut.endsMove)
-                FinishMove(callOut);
-        }
-        if (!callOutsBroken && at != texts.size()) {
-            ADD_FAILURE() << "a nested action sent " << Shown(texts[at]) << " beyond what the model expects";
-            callOutsBroken = true;
-        }
-        textsAccounted = texts.size();
-        model.plan.clear();
-    }
-
-    void Sent(const CallOut& callOut)
-    {
-        if (callOut.what == CallOut::NOTICE)
-            ++counts.targetsLost;
-    }
-
-    void FinishMove(const CallOut& callOut)
-    {
-        model.camera = callOut.camera;
-        model.cameraKnown = true;
-        if (callOut.isStep)
-            ++counts.flightSteps;
-        else
-            ++counts.returnsToPlayer;
-    }
-
-    // What a camera move is sent for; after a line that leaves any of it changed, the module
-    // gives the rest of the move up.
-    struct FlightState {
-        bool flying;
-        Tile camera;
-        Tile player;
-        bool operator==(const FlightState& o) const { return flying == o.flying && camera == o.camera && player == o.player; }
-    };
-
-    FlightState CurrentFlight() const { return {model.flying, model.camera, model.player}; }
 
     // Mostly one action, sometimes a few: the host's loop may have several messages waiting.
-    int NestedActionCount() { return Chance(25) ? 2 + Pick(2) : 1; }
+    int NestedActionCount() { return Chance(inDialogMaking ? 50 : 25) ? 2 + Pick(2) : 1; }
 
-    void MayNest(const std::string& where, int percent)
+    bool MayNest(const std::string& where, int percent)
     {
         if (!nestingAllowed || callOutsBroken || !Chance(percent))
-            return;
+            return false;
         for (int actions = NestedActionCount(); actions > 0 && !callOutsBroken; --actions)
             RunNested(where);
+        return true;
     }
 
-    // Each text of the outer action must be the next one the model expects.
+    // Each text is checked against what the module owes as it arrives.
     void DuringClientText(const std::string& text)
     {
+        Account();
         if (nesting || callOutsBroken)
             return;
-        if (model.plan.empty() || model.plan.front().what == CallOut::SET_ACTIVE || model.plan.front().text != text) {
-            ADD_FAILURE() << "the module sent " << Shown(text) << " where the model expects " << Describe(model.plan);
-            callOutsBroken = true;
-            return;
-        }
-        CallOut callOut = model.plan.front();
-        model.plan.pop_front();
-        ++textsAccounted;
-        Sent(callOut);
-        FlightState sentFor = CurrentFlight();
+        sendingInsideCommand = !lastTextEndsCommand;
         MayNest("the text " + Shown(text), NESTED_IN_TEXT_PERCENT);
-        if (callOut.move == 0)
-            return;
-        if (!(CurrentFlight() == sentFor)) {
-            while (!model.plan.empty() && model.plan.front().move == callOut.move)
-                model.plan.pop_front();
-            ++counts.movesGivenUp;
-        } else if (callOut.endsMove) {
-            FinishMove(callOut);
-        }
+        sendingInsideCommand = false;
     }
 
     void DuringSetActive()
     {
+        Account();
         if (nesting || callOutsBroken)
             return;
-        if (model.plan.empty() || model.plan.front().what != CallOut::SET_ACTIVE) {
-            ADD_FAILURE() << "the module called HostSetActive where the model expects " << Describe(model.plan);
-            callOutsBroken = true;
-            return;
-        }
-        if (model.listOpen) {
-            ADD_FAILURE() << "the module told the host it is off while a new list window is open";
-            callOutsBroken = true;
-            return;
-        }
-        model.plan.pop_front();
-        ++model.expectedActiveCalls;
         MayNest("HostSetActive", NESTED_IN_SET_ACTIVE_PERCENT);
     }
 
@@ -1225,26 +1594,104 @@ private:
         faults.Lift();
         int actions = nestingAllowed && !callOutsBroken && Chance(NESTED_IN_BOX_PERCENT) ? NestedActionCount() : 0;
         host.PostHostAction([this, actions] {
+            bool wasInBox = inSaveBox;
+            inSaveBox = true;
             for (int action = 0; action < actions && !callOutsBroken; ++action)
                 RunNested("the box of a failed save");
+            inSaveBox = wasInBox;
             host.AnswerMessageBox();
         });
     }
 
-    // After the host call of an outer action: what is left of its plan must be owed no more.
-    // HostSetActive is owed only while no list window is open.
+    // The game window becomes inactive and loses the focus as the module's dialogs are made,
+    // and gets both back as they close; it paints whenever the module asked for it. The host
+    // acts from inside any of these before the window answers.
+    void DuringGameWindowMessage(UINT message)
+    {
+        std::string name = WindowMessageName(message);
+        if (nesting || name.empty())
+            return;
+        bool paint = message == WM_PAINT;
+        std::string inside = listChanging.empty() ? optionsChanging : listChanging;
+        std::string where = "the game window's " + name + (inside.empty() ? "" : " in " + inside);
+        inDialogMaking = inside.find("making") != std::string::npos;
+        bool nested = MayNest(where, paint ? NESTED_IN_PAINT_PERCENT : NESTED_IN_FOCUS_PERCENT);
+        if (nested && inDialogMaking)
+            ++counts.nestedInDialogMaking;
+        inDialogMaking = false;
+        if (nested)
+            ++(paint ? counts.nestedInPaint : counts.nestedInFocus);
+    }
+
+    // Takes the calls the module made since the last look, in the order it owes them. Calls
+    // recorded while a hook ran (those of a nested action) are taken together when it returns:
+    // their texts in order, and their HostSetActive calls in order among themselves.
+    void Account()
+    {
+        if (!kind.reentrant || callOutsBroken)
+            return;
+        const std::vector<std::string>& texts = host.clientTexts;
+        const std::vector<ActiveCall>& calls = host.activeCalls;
+        if (model.lifecycle == SHUT_DOWN)
+            counts.callsAfterShutdown += (texts.size() - textsAccounted) + (calls.size() - activeAccounted);
+        while (!model.plan.empty()) {
+            CallOut next = model.plan.front();
+            if (next.what == CallOut::SET_ACTIVE) {
+                if (next.withdrawn) {
+                    model.plan.pop_front();
+                    continue;
+                }
+                if (activeAccounted == calls.size())
+                    break;
+                ++activeAccounted;
+                ++model.expectedActiveCalls;
+            } else {
+                if (textsAccounted == texts.size())
+                    break;
+                if (texts[textsAccounted] != next.text) {
+                    ADD_FAILURE() << "the module sent " << Shown(texts[textsAccounted]) << " where the model expects "
+                                  << Shown(next.text);
+                    callOutsBroken = true;
+                    return;
+                }
+                ++textsAccounted;
+                lastTextEndsCommand = next.endsCommand;
+                Sent(next);
+            }
+            model.plan.pop_front();
+        }
+        if (textsAccounted < texts.size()) {
+            ADD_FAILURE() << "the module sent " << Shown(texts[textsAccounted]) << " where the model expects "
+                          << Describe(model.plan);
+            callOutsBroken = true;
+        } else if (activeAccounted < calls.size()) {
+            ADD_FAILURE() << "the module called HostSetActive where the model expects " << Describe(model.plan);
+            callOutsBroken = true;
+        }
+    }
+
+    void Sent(const CallOut& callOut)
+    {
+        if (callOut.what == CallOut::NOTICE)
+            ++counts.targetsLost;
+        if (!callOut.endsMove)
+            return;
+        clientCamera = callOut.camera;
+        clientCameraKnown = true;
+        clientCameraInStep = true;
+        if (callOut.isStep)
+            ++counts.flightSteps;
+        else
+            ++counts.returnsToPlayer;
+    }
+
+    // After the host call of an outer action, and after the host's loop ran: nothing may be owed.
     void FinishOuterCall()
     {
-        while (!model.plan.empty() && !callOutsBroken) {
-            CallOut callOut = model.plan.front();
-            model.plan.pop_front();
-            if (callOut.what != CallOut::SET_ACTIVE) {
-                ADD_FAILURE() << "the module did not send " << Shown(callOut.text);
-                callOutsBroken = true;
-            } else if (!model.listOpen) {
-                ADD_FAILURE() << "the module did not tell the host that it is off";
-                callOutsBroken = true;
-            }
+        Account();
+        if (!callOutsBroken && Owes(model.plan)) {
+            ADD_FAILURE() << "the module did not send " << Describe(model.plan);
+            callOutsBroken = true;
         }
         model.plan.clear();
     }
@@ -1264,13 +1711,13 @@ private:
         nestedLog.clear();
     }
 
-    // With a re-entrant host the camera moves of an action and of the actions nested in it come
-    // interleaved, so the stream cannot be read back as whole moves afterwards. Instead the model
-    // says, before each host call, which call outs the module owes (the lines of each move with
-    // the flight step's tile worked out by ReferenceFlyStep, the notices, HostSetActive), and
-    // each text is checked against it as it comes: exactly, in order. A move whose lines let the
-    // host change the flight, the camera or the player is owed no further; a nested action's
-    // own call outs are checked in full when it returns. Every text sent must have been owed.
+    // With a re-entrant host the camera moves of an action and of the actions nested in it follow
+    // one another in the order the module queued them, so the model says as each action is
+    // played which call outs the module owes (the lines of each move with the flight step's tile
+    // worked out by ReferenceFlyStep, the notices, HostSetActive), and each one is checked as it
+    // comes: exactly, in order. At the end of a step nothing is owed, every text sent was owed,
+    // the client's stream is not inside a command, and the client's camera, moved by each
+    // complete move and by each position report, is where the module's compass says "You:" is.
     void CheckCameraLines()
     {
         if (!kind.reentrant) {
@@ -1278,6 +1725,13 @@ private:
             return;
         }
         EXPECT_EQ(textsAccounted, host.clientTexts.size()) << "texts the model does not account for";
+        EXPECT_FALSE(host.stream.InsideCommand()) << "the client's stream stops inside a camera command";
+        EXPECT_TRUE(host.stream.Faults().empty()) << "the client's stream holds " << host.stream.Faults().front();
+        if (clientCameraKnown && model.lifecycle == RUNNING) {
+            EXPECT_TRUE(clientCamera == model.camera)
+                << "the client's camera is on " << clientCamera.x << ", " << clientCamera.y
+                << " where the module's camera is on " << model.camera.x << ", " << model.camera.y;
+        }
     }
 
     // The client's stream holds flight steps (equals, tilde, position, equals lines), returns
@@ -1346,33 +1800,66 @@ private:
         }
     }
 
+
+    // A short list is read whole. A long one is read whole now and then; in between its row
+    // count, and a sample of its rows and of their neighbours, must agree with the model.
     void CheckList()
     {
         ListWindowDriver list = List();
         ASSERT_EQ(model.listOpen, list.Exists());
         if (!model.listOpen)
             return;
+        EXPECT_EQ(model.listWindow, list.Window()) << "the list window the module keeps";
         EXPECT_EQ(model.mode, list.ModeShown());
-        std::vector<ListRow> rows = list.Rows();
-        counts.mostRows = std::max(counts.mostRows, rows.size());
-        for (size_t i = 1; i < rows.size(); ++i) {
-            bool ordered = model.mode == DREAM
-                               ? ReferenceNameOrder(rows[i - 1].text, rows[i].text) <= 0
-                               : static_cast<unsigned>(std::stol(rows[i - 1].text)) <= static_cast<unsigned>(std::stol(rows[i].text));
-            EXPECT_TRUE(ordered) << "rows " << i - 1 << " and " << i << " out of order: " << rows[i - 1] << " " << rows[i];
+        EXPECT_EQ(model.flyEnabled, list.FlyEnabled()) << "Fly button enabled state";
+        EXPECT_EQ(model.flying ? "Stop" : "Fly", list.FlyText());
+        size_t count = static_cast<size_t>(list.RowCount());
+        counts.mostRows = std::max(counts.mostRows, count);
+        if (Full())
+            counts.leastFullListRows = std::min(counts.leastFullListRows, count);
+        ASSERT_EQ(model.RowCount(), count) << "rows in the list";
+        if (Full()) {
+            EXPECT_LE(FULL_LIST_LEAST_ROWS, count) << "the full map's open list";
         }
+        if (count <= WHOLE_LIST_ROWS || ++stepsSinceWholeRead >= WHOLE_LIST_EVERY) {
+            stepsSinceWholeRead = 0;
+            CheckWholeList(list);
+            return;
+        }
+        for (int sample = 0; sample < SAMPLED_ROWS; ++sample) {
+            int row = std::uniform_int_distribution<int>(0, static_cast<int>(count) - 2)(sampling);
+            ListRow first = ReadRow(list.List(), row);
+            ListRow second = ReadRow(list.List(), row + 1);
+            EXPECT_TRUE(RowsInOrder(model.mode, first, second))
+                << "rows " << row << " and " << row + 1 << " out of order: " << first << " " << second;
+            for (const ListRow& read : {first, second}) {
+                Tile tile = {-1, -1};
+                sscanf(read.coords.c_str(), "%d, %d", &tile.x, &tile.y);
+                ListRow expected;
+                EXPECT_TRUE(model.RowAt(tile, expected) && expected == read)
+                    << "row " << read << " lists no record reported and not removed";
+            }
+        }
+    }
+
+    void CheckWholeList(const ListWindowDriver& list)
+    {
+        ++counts.wholeListReads;
+        std::vector<ListRow> rows = list.Rows();
+        for (size_t i = 1; i < rows.size(); ++i)
+            EXPECT_TRUE(RowsInOrder(model.mode, rows[i - 1], rows[i]))
+                << "rows " << i - 1 << " and " << i << " out of order: " << rows[i - 1] << " " << rows[i];
         std::vector<ListRow> expected = model.Rows();
         auto byCoords = [](const ListRow& a, const ListRow& b) { return a.coords != b.coords ? a.coords < b.coords : a.text < b.text; };
         std::sort(rows.begin(), rows.end(), byCoords);
         std::sort(expected.begin(), expected.end(), byCoords);
         EXPECT_EQ(expected, rows) << "the rows differ from what was reported and not removed";
-        EXPECT_EQ(model.flyEnabled, list.FlyEnabled()) << "Fly button enabled state";
-        EXPECT_EQ(model.flying ? "Stop" : "Fly", list.FlyText());
     }
 
-    // With a target, the compass on and drawing allowed, the compass names the target's tile,
-    // which still holds a record of its kind, and the camera's; otherwise nothing is drawn.
-    // Either way the host's context is put back and the module keeps its six objects.
+    // With a target, the compass on, drawing allowed and the module running, the compass names
+    // the target's tile, which still holds a record of its kind, and the camera's; otherwise
+    // nothing is drawn. Either way the host's context is put back; the module keeps its six
+    // objects until its Shutdown ends.
     void CheckPaint()
     {
         size_t callsBefore = gdi.calls.size();
@@ -1386,9 +1873,9 @@ private:
                 texts.push_back(call.text);
             drawingCalls += call.function == "ExtTextOutA" || call.function == "Ellipse" || call.function == "SelectObject";
         }
-        bool drawn = model.compassActive && model.drawingOn && model.hasTarget;
+        bool drawn = model.Running() && model.compassActive && model.drawingOn && model.hasTarget;
         if (!drawn) {
-            EXPECT_EQ(0, drawingCalls) << "drew with " << (model.hasTarget ? "the compass off" : "no target");
+            EXPECT_EQ(0, drawingCalls) << "drew with " << (!model.Running() ? "the module not running" : model.hasTarget ? "the compass off" : "no target");
         } else {
             ++counts.compassesDrawn;
             EXPECT_TRUE(model.HoldsRecord(model.targetKind, model.target)) << "the model's target has no record";
@@ -1402,7 +1889,7 @@ private:
                 EXPECT_EQ(you, texts[2]);
             }
         }
-        EXPECT_EQ(6u, gdi.live.size()) << "the module's pens, brush and fonts";
+        EXPECT_EQ(model.lifecycle == SHUT_DOWN ? 0u : 6u, gdi.live.size()) << "the module's pens, brush and fonts";
         EXPECT_TRUE(gdi.strayDeletions.empty()) << "deleted an object it did not own";
     }
 
@@ -1449,6 +1936,18 @@ private:
         EXPECT_EQ(model.file, ReadFileBytes(host.ConfigPath())) << "\"config.cfg\" differs from the last good save";
     }
 
+    // A module that shut down holds nothing: no window, no timer, no heap block, no GDI object,
+    // whatever the host sent it since.
+    void CheckShutDown()
+    {
+        std::vector<HWND> left = ModuleWindowsLeft(host.GameWindow());
+        EXPECT_TRUE(left.empty()) << "windows left after Shutdown: " << DescribeWindows(left);
+        EXPECT_TRUE(timers.Running().empty()) << "timers left after Shutdown";
+        EXPECT_EQ(0u, allocations.Blocks()) << "heap blocks held after Shutdown";
+        EXPECT_EQ(0u, allocations.Bytes()) << "heap bytes held after Shutdown";
+        EXPECT_TRUE(gdi.live.empty()) << gdi.live.size() << " GDI objects left after Shutdown";
+    }
+
     void CheckInvariants()
     {
         CheckCameraLines();
@@ -1463,10 +1962,16 @@ private:
             EXPECT_EQ(0u, host.activeCalls[i].flag);
         }
         CheckFile();
+        if (model.lifecycle == SHUT_DOWN)
+            CheckShutDown();
         EXPECT_EQ(0u, allocations.Overruns()) << "heap blocks written past their end";
+        EXPECT_EQ(0u, allocations.DoubleFrees()) << "heap blocks freed twice";
+        EXPECT_EQ(0u, allocations.StrayFrees()) << "frees of what was never a block";
     }
 
     std::mt19937 random;
+    // Picks the rows a long list is sampled at, apart from the storm's own choices.
+    std::mt19937 sampling;
     TestHost& host;
     const StormHost& kind;
     GdiRecorder& gdi;
@@ -1476,21 +1981,34 @@ private:
     HostCanvas canvas;
     Model model;
     DiskFaults faults;
+    DialogLives dialogs;
     std::string faultName;
     size_t textsSeen = 0;
     size_t boxesSeen = 0;
     size_t activeCallsSeen = 0;
     bool flyingBefore = false;
-    // The re-entrant host's state: a nested action is running; an OK is saving; a list window
-    // is being torn down; options dialogs opened so far; nested actions still to be played.
+    // The re-entrant host's state: a nested action is running; the dialog whose OK is saving;
+    // the nested actions run from the box of a failed save; which of the module's windows is
+    // being made or closed, and by what.
     bool nesting = false;
-    bool confirming = false;
-    bool closingList = false;
-    int optionsOpened = 0;
+    std::string nestedIn;
+    bool inDialogMaking = false;
+    HWND confirmingDialog = nullptr;
+    bool inSaveBox = false;
+    std::string listChanging;
+    std::string optionsChanging;
     bool nestingAllowed = true;
     bool callOutsBroken = false;
+    // What the model has taken of the module's calls out, and where the client's camera is.
     size_t textsAccounted = 0;
+    size_t activeAccounted = 0;
+    bool lastTextEndsCommand = true;
+    bool sendingInsideCommand = false;
+    Tile clientCamera = {0, 0};
+    bool clientCameraKnown = false;
+    bool clientCameraInStep = true;
     std::string nestedLog;
+    int stepsSinceWholeRead = WHOLE_LIST_EVERY;
 
 public:
     StormCounts counts;
@@ -1537,6 +2055,8 @@ void RunStorm(const StormHost& kind, unsigned seed, int steps)
     Storm storm(seed, host, kind, gdi, allocations, timers, earlier);
     if (kind.reentrant)
         storm.AnswerCallOuts();
+    if (kind.fullMap)
+        storm.OpenOnFullMap();
     storm.Run(steps);
     if (!testing::Test::HasFailure()) {
         storm.Settle();
@@ -1570,10 +2090,24 @@ void RunStorm(const StormHost& kind, unsigned seed, int steps)
            counts.returnsToPlayer, counts.saves, counts.failedSaves, counts.faultsInjected, blocksAtStart,
            bytesAtStart, allocations.PeakBlocks(), allocations.Allocations(), blocksSettled, gdiSettled,
            gdi.live.size());
-    if (kind.reentrant)
-        printf("    %d nested actions, %d camera moves given up after a nested action moved the flight; double frees %zu, "
-               "stray frees %zu\n",
-               counts.nestedActions, counts.movesGivenUp, allocations.DoubleFrees(), allocations.StrayFrees());
+    if (kind.reentrant) {
+        printf("    %d nested actions; the game window's focus messages carried some %d times, its paints %d times, "
+               "%d times while a dialog was made; %d returns queued behind a move on its way, %d switch-offs "
+               "withdrawn; %d list windows and %d options dialogs made, %d second dialogs closed themselves\n",
+               counts.nestedActions, counts.nestedInFocus, counts.nestedInPaint, counts.nestedInDialogMaking,
+               counts.returnsBehindACommand, counts.switchOffsWithdrawn, counts.listWindowsMade,
+               counts.optionsDialogsMade, counts.secondDialogsRefused);
+        printf("    %d Shutdowns (%d from inside a call out, a box or a message), %d fresh starts, %d steps while shut "
+               "down, %zu host calls after a Shutdown returned; double frees %zu, stray frees %zu\n",
+               counts.shutdowns, counts.nestedShutdowns, counts.restarts, counts.actionsWhileShutDown,
+               counts.callsAfterShutdown, allocations.DoubleFrees(), allocations.StrayFrees());
+        for (const auto& inside : counts.shutdownsInside)
+            printf("    %d Shutdowns inside %s\n", inside.second, inside.first.c_str());
+    }
+    if (kind.fullMap)
+        printf("    the open list held %zu to %zu rows; read whole %d times\n",
+               counts.leastFullListRows == SIZE_MAX ? 0 : counts.leastFullListRows, counts.mostRows,
+               counts.wholeListReads);
     for (int fault = 0; fault < DISK_FAULT_KINDS; ++fault)
         if (counts.faultsOfKind[fault] > 0)
             printf("    %d saves met %s\n", counts.faultsOfKind[fault], DiskFaultName(static_cast<DiskFault>(fault)));
@@ -1583,6 +2117,7 @@ const int SOUND_STEPS = 800;
 const int FAULT_STEPS = 500;
 const int MISTAKE_STEPS = 150;
 const int REENTRANT_STEPS = 600;
+const int FULL_MAP_STEPS = 100;
 
 struct FixedStorm {
     const char* host;
@@ -1618,6 +2153,9 @@ INSTANTIATE_TEST_SUITE_P(ReentrantHost, StormTest,
                          testing::Values(FixedStorm{"reentrant", 15, REENTRANT_STEPS},
                                          FixedStorm{"reentrant", 16, REENTRANT_STEPS},
                                          FixedStorm{"reentrant", 17, REENTRANT_STEPS}));
+
+// The same host on a full map, the open list holding 40,000 rows.
+INSTANTIATE_TEST_SUITE_P(FullMap, StormTest, testing::Values(FixedStorm{"full-map", 18, FULL_MAP_STEPS}));
 
 // Each host mistake in turn; the module must neither crash nor call through what is missing.
 INSTANTIATE_TEST_SUITE_P(HostMistakes, StormTest,

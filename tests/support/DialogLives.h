@@ -1,0 +1,22 @@
+// Follows the lives of the module's dialogs as the system makes and destroys them, whoever
+// caused it: the host's switches, a close box, Shutdown, or an action the host played from
+// inside another call. A thread hook sees every window as it is created; the list window
+// ("Tandrel") and the options dialog ("Tandrel Options") are subclassed there, so that their
+// WM_INITDIALOG and WM_DESTROY reach the callbacks just before the module's dialog procedure
+// answers them. A test's model can so change its mind at the very moment the module does.
+#pragma once
+#include <windows.h>
+#include <functional>
+
+enum class ModuleDialog { LIST, OPTIONS };
+
+class DialogLives {
+public:
+    DialogLives();
+    ~DialogLives();
+
+    std::function<void(HWND dialog, ModuleDialog which)> initialising;
+    std::function<void(HWND dialog, ModuleDialog which)> destroying;
+
+    static DialogLives* active;
+};
