@@ -10,7 +10,8 @@
 #include "navigation/CameraFly.h"
 #include "overlay/Compass.h"
 #include "settings/Settings.h"
-#include <string>
+#include <memory>
+#include <new>
 
 HWND optionsWindow;
 
@@ -22,12 +23,23 @@ bool confirming;
 // Read as text and parsed here rather than with GetDlgItemInt, which on some systems refuses
 // numbers above 2^31 - 1 and takes a minus sign: every 32-bit unsigned number must be taken,
 // and anything else reads 0.
+// A number's text fits the buffer on the stack; longer text, which is a number only when it
+// begins with zeros, is read into a block of its size, and reads 0 when none can be had.
 unsigned ReadNumber(HWND dialog, int edit)
 {
     HWND field = GetDlgItem(dialog, edit);
-    std::string text(GetWindowTextLengthA(field) + 1, '\0');
-    GetWindowTextA(field, &text[0], static_cast<int>(text.size()));
-    return ParseFieldNumber(text.c_str());
+    char shortText[32] = "";
+    int size = GetWindowTextLengthA(field) + 1;
+    if (size <= static_cast<int>(sizeof shortText)) {
+        GetWindowTextA(field, shortText, sizeof shortText);
+        return ParseFieldNumber(shortText);
+    }
+    std::unique_ptr<char[]> longText(new (std::nothrow) char[size]);
+    if (!longText)
+        return 0;
+    longText[0] = '\0';
+    GetWindowTextA(field, longText.get(), size);
+    return ParseFieldNumber(longText.get());
 }
 
 void FillFields(HWND dialog)
