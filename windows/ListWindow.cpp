@@ -24,7 +24,7 @@ namespace {
 const LONG MIN_TRACK_WIDTH = 150;
 const LONG MIN_TRACK_HEIGHT = 230;
 
-void InsertColumn(HWND list, int index, int width, const char* text)
+bool InsertColumn(HWND list, int index, int width, const char* text)
 {
     LVCOLUMNA column = {};
     column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
@@ -32,22 +32,35 @@ void InsertColumn(HWND list, int index, int width, const char* text)
     column.cx = width;
     column.pszText = const_cast<char*>(text);
     column.iSubItem = index;
-    SendMessageA(list, LVM_INSERTCOLUMNA, index, reinterpret_cast<LPARAM>(&column));
+    return SendMessageA(list, LVM_INSERTCOLUMNA, index, reinterpret_cast<LPARAM>(&column)) == index;
+}
+
+// A column the list view refused was never shown, so its width stays as the settings hold it.
+void KeepColumnWidths(HWND list)
+{
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    LRESULT columns = header ? SendMessageA(header, HDM_GETITEMCOUNT, 0, 0) : 0;
+    if (columns > 0)
+        settings.nameColumnWidth = static_cast<LONG>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0));
+    if (columns > 1)
+        settings.coordsColumnWidth = static_cast<LONG>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0));
 }
 
 void InitListWindow(HWND window)
 {
     listWindow = window;
 
+    // An entry or a column is only added behind the one before it, so that each keeps its
+    // index when the system refuses one: the entries' indexes are the modes.
     HWND mode = GetDlgItem(window, IDC_MODE);
-    SendMessageA(mode, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Dreams"));
-    SendMessageA(mode, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Delta Objects"));
+    if (SendMessageA(mode, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Dreams")) == DREAMS)
+        SendMessageA(mode, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Delta Objects"));
     SendMessageA(mode, CB_SETCURSEL, listMode != DREAMS ? 1 : 0, 0);
 
     HWND list = GetDlgItem(window, IDC_LIST);
     listView = list;
-    InsertColumn(list, 0, settings.nameColumnWidth, "Name/ID");
-    InsertColumn(list, 1, settings.coordsColumnWidth, "Coords");
+    if (InsertColumn(list, 0, settings.nameColumnWidth, "Name/ID"))
+        InsertColumn(list, 1, settings.coordsColumnWidth, "Coords");
 
     RefillList();
     SetFocus(list);
@@ -150,9 +163,7 @@ void TearDown(HWND window)
         return;
     listWindow = nullptr;
     listView = nullptr;
-    HWND list = GetDlgItem(window, IDC_LIST);
-    settings.nameColumnWidth = static_cast<LONG>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0));
-    settings.coordsColumnWidth = static_cast<LONG>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0));
+    KeepColumnWidths(GetDlgItem(window, IDC_LIST));
     target = nullptr;
     if (flying)
         FlyStop();
