@@ -6,9 +6,9 @@
 // refused, a resource that stays gone. Every run must end sound: no crash, the module's heap
 // blocks, GDI objects, handles and windows all given back, "config.cfg" either the old file or
 // a complete new one and no "config.tmp" left, and the save box shown exactly when a save failed.
-// The normal run refuses the first call of each call site (and a call past the last); every N in
-// turn, each call of each site, takes
-//   failure_injection_tests.exe --full
+// A quick look, which refuses only the first call of each call site (and a call past the last),
+// takes
+//   failure_injection_tests.exe --quick
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/Canvas.h"
 #include "tests/support/FaultInjection.h"
@@ -23,15 +23,17 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-bool full = false;
+bool quick = false;
 
 const char SAVE_BOX[] = "Couldn't write config file.";
 
@@ -74,6 +76,7 @@ bool ConfirmOptions(TestHost& host, const char* flyDelay, const char* red)
 // What a run saw on its way, checked once it is over.
 struct Seen {
     std::set<std::string> savesTried;
+    std::map<std::string, std::string> filesAfter;   // config.cfg after each saving step
     std::vector<std::string> modeEntries;
 };
 
@@ -130,12 +133,15 @@ void Scenario(TestHost& host, FaultInjection& faults, Seen& seen)
         Canvas large(800, 600);
         host.Paint(large.Dc());
     }
+
+    // With the flight still going, which the new delay re-times; the delay's text is long
+    // enough not to fit the dialog's buffer for a number.
+    faults.Step("first confirm");
+    if (ConfirmOptions(host, "000000000000000000000000000000000000050", "12"))
+        savesTried.insert("first confirm");
+    seen.filesAfter["first confirm"] = ReadFileBytes(host.ConfigPath());
     if (list.Exists() && list.FlyText() == "Stop")
         list.ClickFly();
-
-    faults.Step("first confirm");
-    if (ConfirmOptions(host, "50", "12"))
-        savesTried.insert("first confirm");
 
     faults.Step("map reset");
     host.SendServerLine("]cc");
@@ -150,6 +156,7 @@ void Scenario(TestHost& host, FaultInjection& faults, Seen& seen)
     faults.Step("shut-down");
     host.Shutdown();
     savesTried.insert("shut-down");
+    seen.filesAfter["shut-down"] = ReadFileBytes(host.ConfigPath());
     faults.Step("unload");
     host.Stop();
 }
@@ -162,8 +169,16 @@ LONG CALLBACK TellTheRun(EXCEPTION_POINTERS* exception)
     DWORD code = exception->ExceptionRecord->ExceptionCode;
     if (code == EXCEPTION_ACCESS_VIOLATION || code == EXCEPTION_ILLEGAL_INSTRUCTION ||
         code == EXCEPTION_STACK_OVERFLOW || code == EXCEPTION_INT_DIVIDE_BY_ZERO)
-        fprintf(stderr, "crash (exception %08lx) in %s\n", static_cast<unsigned long>(code), running.c_str());
+        fprintf(stderr, "crash (exception %08lx) in %s, step %s\n", static_cast<unsigned long>(code),
+                running.c_str(), FaultInjection::active ? FaultInjection::active->CurrentStep().c_str() : "?");
     return EXCEPTION_CONTINUE_SEARCH;
+}
+
+// An abort in the module's language runtime ends the process with exit code 3.
+void TellTheAbortedRun(int)
+{
+    fprintf(stderr, "abort in %s, step %s\n", running.c_str(),
+            FaultInjection::active ? FaultInjection::active->CurrentStep().c_str() : "?");
 }
 
 class FailureInjection : public testing::Test {
@@ -179,9 +194,14 @@ protected:
     void SetUp() override
     {
         crashWatch = AddVectoredExceptionHandler(1, TellTheRun);
+        signal(SIGABRT, TellTheAbortedRun);
     }
 
-    void TearDown() override { RemoveVectoredExceptionHandler(crashWatch); }
+    void TearDown() override
+    {
+        signal(SIGABRT, SIG_DFL);
+        RemoveVectoredExceptionHandler(crashWatch);
+    }
 
     // One run of the scenario; the number of calls it refused.
     unsigned Run(FaultInjection::Mode mode, unsigned n, bool checked = true)
@@ -221,7 +241,7 @@ protected:
         }
 
         ExpectGivenBack(host, handles);
-        ExpectTheFilesSound(host);
+        ExpectTheFilesSound(host, seen);
         ExpectTheSaveBoxes(seen.savesTried);
         ExpectTheModesInPlace(seen.modeEntries);
         for (const auto& site : faults.Sites())
@@ -242,19 +262,25 @@ protected:
         EXPECT_TRUE(left.empty()) << "windows left: " << DescribeWindows(left);
     }
 
-    // The old file as it was, or a whole new one; a new one keeps the window's place and the
-    // column widths, which nothing in the scenario changes, unless the old file could not be
-    // read and the defaults took their place.
-    void ExpectTheFilesSound(TestHost& host)
+    // After every save the old file as it was, or a whole new one; a new one keeps the window's
+    // place and the column widths, which nothing in the scenario changes, and holds a fly delay
+    // the user typed, unless the old file could not be read and the defaults took their place.
+    void ExpectTheFilesSound(TestHost& host, const Seen& seen)
     {
-        std::string file = ReadFileBytes(host.ConfigPath());
         std::string old = OldFile();
-        if (file != old) {
+        bool loadRefused = faults.RefusalsOf("CreateFileA", "load") || faults.RefusalsOf("ReadFile", "load");
+        for (const auto& saved : seen.filesAfter) {
+            const std::string& file = saved.second;
+            if (file == old)
+                continue;
+            SCOPED_TRACE("config.cfg after " + saved.first);
             ASSERT_EQ(72u, file.size()) << "a torn config.cfg";
             EXPECT_EQ(0, std::memcmp(file.data(), "TAND", 4));
-            bool loadRefused = faults.RefusalsOf("CreateFileA", "load") || faults.RefusalsOf("ReadFile", "load");
             bool placeKept = file.substr(4, 24) == old.substr(4, 24);
             bool placeDefault = file.substr(4, 24) == DEFAULTS.substr(4, 24);
+            DWORD flyDelay = FieldAt(file, 6);
+            EXPECT_TRUE(flyDelay == 250 || flyDelay == 50 || flyDelay == 60 || (loadRefused && flyDelay == 100))
+                << "fly delay saved as " << flyDelay;
             EXPECT_TRUE(placeKept || (loadRefused && placeDefault))
                 << "window place and column widths saved as " << FieldAt(file, 0) << " " << FieldAt(file, 1) << " "
                 << FieldAt(file, 2) << " " << FieldAt(file, 3) << ", " << FieldAt(file, 4) << " " << FieldAt(file, 5);
@@ -286,9 +312,9 @@ protected:
         }
     }
 
-    // The calls to refuse: every N from 1 on, until a run makes fewer than N calls; or, in the
-    // normal run, the first call of each site, which refuses every site once, and the N past
-    // the last call. The number of calls a run makes without refusals.
+    // The calls to refuse: every N from 1 on, until a run makes fewer than N calls; or, for a
+    // quick look, the first call of each site, which refuses every site once, and the N past
+    // the last call.
     std::vector<unsigned> CallsToRefuse()
     {
         // Unchecked: what the process takes once (the support library, the common controls,
@@ -299,7 +325,7 @@ protected:
         std::set<FaultInjection::Site> seen;
         const std::vector<FaultInjection::Site>& sequence = faults.Sequence();
         for (unsigned call = 1; call <= sequence.size(); ++call)
-            if (full || seen.insert(sequence[call - 1]).second)
+            if (!quick || seen.insert(sequence[call - 1]).second)
                 chosen.push_back(call);
         chosen.push_back(static_cast<unsigned>(sequence.size()) + 1);
         return chosen;
@@ -321,7 +347,7 @@ TEST_F(FailureInjection, EveryRunEndsSoundWhetherOneCallIsRefusedOrEveryCallFrom
     EXPECT_EQ(0u, faults.Refusals()) << "the last run refused a call: the scenario made more calls than before";
     printf("%u resource calls from %zu call sites in the scenario (%s); %u runs with one call refused (%u unsound), "
            "%u with every call from the Nth on refused (%u unsound)\n",
-           calls, sitesReached.size(), full ? "every N" : "the first call of each site", singleRuns, singleUnsound,
+           calls, sitesReached.size(), quick ? "the first call of each site" : "every N", singleRuns, singleUnsound,
            runs - singleRuns, unsoundRuns - singleUnsound);
     for (const auto& site : sitesReached)
         printf("  %s at +0x%x\n", site.first.c_str(), site.second);
@@ -333,7 +359,7 @@ int main(int argc, char** argv)
     InitCommonControlsEx(&controls);
     testing::InitGoogleTest(&argc, argv);
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--full") == 0)
-            full = true;
+        if (std::strcmp(argv[i], "--quick") == 0)
+            quick = true;
     return RUN_ALL_TESTS();
 }

@@ -24,8 +24,9 @@ bool confirming;
 // numbers above 2^31 - 1 and takes a minus sign: every 32-bit unsigned number must be taken,
 // and anything else reads 0.
 // A number's text fits the buffer on the stack; longer text, which is a number only when it
-// begins with zeros, is read into a block of its size, and reads 0 when none can be had.
-unsigned ReadNumber(HWND dialog, int edit)
+// begins with zeros, is read into a block of its size, and when none can be had the field
+// keeps the value it had.
+unsigned ReadNumber(HWND dialog, int edit, unsigned unread)
 {
     HWND field = GetDlgItem(dialog, edit);
     char shortText[32] = "";
@@ -36,7 +37,7 @@ unsigned ReadNumber(HWND dialog, int edit)
     }
     std::unique_ptr<char[]> longText(new (std::nothrow) char[size]);
     if (!longText)
-        return 0;
+        return unread;
     longText[0] = '\0';
     GetWindowTextA(field, longText.get(), size);
     return ParseFieldNumber(longText.get());
@@ -55,11 +56,12 @@ void FillFields(HWND dialog)
 
 void TakeFields(HWND dialog)
 {
-    settings.flyDelay = ReadNumber(dialog, IDC_FLY_DELAY);
+    settings.flyDelay = ReadNumber(dialog, IDC_FLY_DELAY, settings.flyDelay);
     for (const ColourGroup& group : COLOUR_GROUPS) {
-        unsigned red = ReadNumber(dialog, group.redEdit);
-        unsigned green = ReadNumber(dialog, group.greenEdit);
-        unsigned blue = ReadNumber(dialog, group.blueEdit);
+        Colour colour = settings.*group.field;
+        unsigned red = ReadNumber(dialog, group.redEdit, RedOf(colour));
+        unsigned green = ReadNumber(dialog, group.greenEdit, GreenOf(colour));
+        unsigned blue = ReadNumber(dialog, group.blueEdit, BlueOf(colour));
         settings.*group.field = ColourFromComponents(red, green, blue);
     }
 }
