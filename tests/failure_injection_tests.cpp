@@ -1,14 +1,12 @@
 // Windows may refuse any resource the module asks for. One scenario that reaches every call site
 // (a start with a settings file, both grids filled, the list in both modes, a target and a
-// flight, paints at two sizes, the options confirmed, a map reset, a failed and a good save, the
-// shut-down and the unload) runs again and again: first with the Nth resource call refused, for
-// N = 1, 2, 3, ... until a run makes fewer than N calls, then with every call from the Nth on
-// refused, a resource that stays gone. Every run must end sound: no crash, the module's heap
-// blocks, GDI objects, handles and windows all given back, "config.cfg" either the old file or
-// a complete new one and no "config.tmp" left, and the save box shown exactly when a save failed.
-// A quick look, which refuses only the first call of each call site (and a call past the last),
-// takes
-//   failure_injection_tests.exe --quick
+// flight, paints at two sizes, the options confirmed and saved, a map reset, the shut-down with
+// a save the disk refuses, and the unload) runs again and again: first with the Nth resource
+// call refused, for N = 1, 2, 3, ... until a run makes fewer than N calls, then with every call
+// from the Nth on refused, a resource that stays gone. Every run must end sound: no crash, the
+// module's heap blocks, GDI objects, handles and windows all given back, "config.cfg" either the
+// old file or a complete new one and no "config.tmp" left, and the save box shown exactly when
+// a save failed.
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/Canvas.h"
 #include "tests/support/FaultInjection.h"
@@ -22,9 +20,7 @@
 #include "windows/Resource.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
-#include <algorithm>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -32,8 +28,6 @@
 #include <vector>
 
 namespace {
-
-bool quick = false;
 
 const char SAVE_BOX[] = "Couldn't write config file.";
 
@@ -54,8 +48,9 @@ DWORD FieldAt(const std::string& file, size_t field)
     return value;
 }
 
-// The steps that save, each once in a run; the shut-down's is the good save after the refused.
-const char* const SAVING_STEPS[] = {"first confirm", "refused save", "shut-down"};
+// The steps that save, each once in a run: the options' confirmation, and the shut-down's,
+// which the disk refuses.
+const char* const SAVING_STEPS[] = {"good save", "shut-down"};
 
 // Confirms the options dialog if it opened; true when it was there to confirm.
 bool ConfirmOptions(TestHost& host, const char* flyDelay, const char* red)
@@ -136,10 +131,10 @@ void Scenario(TestHost& host, FaultInjection& faults, Seen& seen)
 
     // With the flight still going, which the new delay re-times; the delay's text is long
     // enough not to fit the dialog's buffer for a number.
-    faults.Step("first confirm");
+    faults.Step("good save");
     if (ConfirmOptions(host, "000000000000000000000000000000000000050", "12"))
-        savesTried.insert("first confirm");
-    seen.filesAfter["first confirm"] = ReadFileBytes(host.ConfigPath());
+        savesTried.insert("good save");
+    seen.filesAfter["good save"] = ReadFileBytes(host.ConfigPath());
     if (list.Exists() && list.FlyText() == "Stop")
         list.ClickFly();
 
@@ -147,14 +142,11 @@ void Scenario(TestHost& host, FaultInjection& faults, Seen& seen)
     host.SendServerLine("]cc");
     host.Activate(false);
 
-    faults.Step("refused save");
-    SetFileAttributesA(host.ConfigPath().c_str(), FILE_ATTRIBUTE_READONLY);
-    if (ConfirmOptions(host, "60", "13"))
-        savesTried.insert("refused save");
-    SetFileAttributesA(host.ConfigPath().c_str(), FILE_ATTRIBUTE_NORMAL);
-
+    // The shut-down's save is refused by the disk itself.
     faults.Step("shut-down");
+    SetFileAttributesA(host.ConfigPath().c_str(), FILE_ATTRIBUTE_READONLY);
     host.Shutdown();
+    SetFileAttributesA(host.ConfigPath().c_str(), FILE_ATTRIBUTE_NORMAL);
     savesTried.insert("shut-down");
     seen.filesAfter["shut-down"] = ReadFileBytes(host.ConfigPath());
     faults.Step("unload");
@@ -279,7 +271,7 @@ protected:
             bool placeKept = file.substr(4, 24) == old.substr(4, 24);
             bool placeDefault = file.substr(4, 24) == DEFAULTS.substr(4, 24);
             DWORD flyDelay = FieldAt(file, 6);
-            EXPECT_TRUE(flyDelay == 250 || flyDelay == 50 || flyDelay == 60 || (loadRefused && flyDelay == 100))
+            EXPECT_TRUE(flyDelay == 250 || flyDelay == 50 || (loadRefused && flyDelay == 100))
                 << "fly delay saved as " << flyDelay;
             EXPECT_TRUE(placeKept || (loadRefused && placeDefault))
                 << "window place and column widths saved as " << FieldAt(file, 0) << " " << FieldAt(file, 1) << " "
@@ -312,43 +304,39 @@ protected:
         }
     }
 
-    // The calls to refuse: every N from 1 on, until a run makes fewer than N calls; or, for a
-    // quick look, the first call of each site, which refuses every site once, and the N past
-    // the last call.
-    std::vector<unsigned> CallsToRefuse()
+    // The calls of a run without refusals, learnt in a run that is not checked: what the
+    // process takes once (the support library, the common controls, fonts) is taken before any
+    // baseline.
+    void LearnTheCalls()
     {
-        // Unchecked: what the process takes once (the support library, the common controls,
-        // fonts) is taken before any baseline.
         Run(FaultInjection::NO_FAULTS, 0, false);
         runs = 0;
-        std::vector<unsigned> chosen;
-        std::set<FaultInjection::Site> seen;
-        const std::vector<FaultInjection::Site>& sequence = faults.Sequence();
-        for (unsigned call = 1; call <= sequence.size(); ++call)
-            if (!quick || seen.insert(sequence[call - 1]).second)
-                chosen.push_back(call);
-        chosen.push_back(static_cast<unsigned>(sequence.size()) + 1);
-        return chosen;
+        calls = faults.Sequence();
     }
+
+    // Refuses each call in turn, and then the call past the last, which refuses nothing.
+    void Sweep(FaultInjection::Mode mode)
+    {
+        for (unsigned n = 1; n <= calls.size() + 1; ++n)
+            Run(mode, n);
+        EXPECT_EQ(0u, faults.Refusals()) << "the last run refused a call: the scenario made more calls than before";
+    }
+
+    std::vector<FaultInjection::Site> calls;
 };
 
 }
 
 TEST_F(FailureInjection, EveryRunEndsSoundWhetherOneCallIsRefusedOrEveryCallFromThereOn)
 {
-    std::vector<unsigned> chosen = CallsToRefuse();
-    unsigned calls = chosen.back() - 1;
-    for (unsigned n : chosen)
-        Run(FaultInjection::FAIL_NTH, n);
+    LearnTheCalls();
+    Sweep(FaultInjection::FAIL_NTH);
     unsigned singleRuns = runs;
     unsigned singleUnsound = unsoundRuns;
-    for (unsigned n : chosen)
-        Run(FaultInjection::FAIL_FROM_NTH, n);
-    EXPECT_EQ(0u, faults.Refusals()) << "the last run refused a call: the scenario made more calls than before";
-    printf("%u resource calls from %zu call sites in the scenario (%s); %u runs with one call refused (%u unsound), "
+    Sweep(FaultInjection::FAIL_FROM_NTH);
+    printf("%zu resource calls from %zu call sites in the scenario; %u runs with one call refused (%u unsound), "
            "%u with every call from the Nth on refused (%u unsound)\n",
-           calls, sitesReached.size(), quick ? "the first call of each site" : "every N", singleRuns, singleUnsound,
-           runs - singleRuns, unsoundRuns - singleUnsound);
+           calls.size(), sitesReached.size(), singleRuns, singleUnsound, runs - singleRuns, unsoundRuns - singleUnsound);
     for (const auto& site : sitesReached)
         printf("  %s at +0x%x\n", site.first.c_str(), site.second);
 }
@@ -358,8 +346,5 @@ int main(int argc, char** argv)
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     testing::InitGoogleTest(&argc, argv);
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--quick") == 0)
-            quick = true;
     return RUN_ALL_TESTS();
 }
