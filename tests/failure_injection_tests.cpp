@@ -18,7 +18,6 @@
 #include "tests/support/OptionsDialogDriver.h"
 #include "tests/support/TestHost.h"
 #include "windows/Resource.h"
-#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <csignal>
 #include <cstring>
@@ -339,12 +338,4 @@ TEST_F(FailureInjection, EveryRunEndsSoundWhetherOneCallIsRefusedOrEveryCallFrom
            calls.size(), sitesReached.size(), singleRuns, singleUnsound, runs - singleRuns, unsoundRuns - singleUnsound);
     for (const auto& site : sitesReached)
         printf("  %s at +0x%x\n", site.first.c_str(), site.second);
-}
-
-int main(int argc, char** argv)
-{
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }
