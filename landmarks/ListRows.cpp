@@ -1,20 +1,20 @@
 #include "landmarks/ListRows.h"
+#include "module/FormatText.h"
 #include "windows/ListRedraw.h"
 #include "windows/ListWindow.h"
 #include <commctrl.h>
-#include <cstdio>
 
 void FormatItemText(const Landmark* record, LandmarkKind kind, char* text, int size)
 {
     if (kind == DREAMS)
-        snprintf(text, size, "%s", reinterpret_cast<const DreamRecord*>(record)->name);
+        FormatText(text, size, "%s", reinterpret_cast<const DreamRecord*>(record)->name);
     else
-        snprintf(text, size, "%d", static_cast<int>(reinterpret_cast<const DeltaObject*>(record)->id));
+        FormatText(text, size, "%d", static_cast<int>(reinterpret_cast<const DeltaObject*>(record)->id));
 }
 
 void FormatCoordsText(const Landmark* record, char* text, int size)
 {
-    snprintf(text, size, "%d, %d", record->x, record->y);
+    FormatText(text, size, "%d, %d", record->x, record->y);
 }
 
 void InsertLandmarkRow(HWND list, const Landmark* record, LandmarkKind kind, int row)

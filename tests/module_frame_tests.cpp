@@ -24,11 +24,12 @@ TEST(ModuleImage, ExportsTheFiveEntryPointsByNameAndOrdinal)
     ExpectTheFiveEntryPoints(image);
 }
 
-TEST(ModuleImage, ImportsOnlySystemLibraries)
+TEST(ModuleImage, ImportsOnlySystemLibrariesAndNoneOfTheRuntimesMachinery)
 {
     PeImage image = ReadPeImage(ProgramFolder() + "Tandrel.dll");
     ASSERT_TRUE(image.valid);
     ExpectOnlySystemImports(image);
+    ExpectNoRuntimeMachinery(image);
 }
 
 class HostVersionTest : public testing::TestWithParam<std::pair<unsigned, bool>> {

@@ -73,13 +73,17 @@ TEST(Package, GuideShowsEveryWindowFromPicturesInThePackage)
         EXPECT_NE(packed.end(), std::find(packed.begin(), packed.end(), picture)) << picture << " is not in the package";
 }
 
-TEST(PackagedModule, IsStrippedAndKeepsItsExportsAndImports)
+TEST(PackagedModule, IsStrippedSmallAndKeepsItsExportsAndImports)
 {
     PeImage image = ReadPeImage(PackagedModule());
     ASSERT_TRUE(image.valid);
     EXPECT_EQ(0u, image.symbolCount);
     ExpectTheFiveEntryPoints(image);
     ExpectOnlySystemImports(image);
+    ExpectNoRuntimeMachinery(image);
+    // What a player downloads is the module's own code: the language runtime's share, which
+    // once made it 260 KB, stays out.
+    EXPECT_GE(96u * 1024u, ReadFileBytes(PackagedModule()).size());
 }
 
 TEST(PackagedModule, CarriesTheBuildsVersion)

@@ -33,7 +33,7 @@ namespace {
 const LONG MIN_TRACK_WIDTH = 150;
 const LONG MIN_TRACK_HEIGHT = 230;
 
-void InsertColumn(HWND list, int index, int width, const char* text)
+bool InsertColumn(HWND list, int index, int width, const char* text)
 {
     LVCOLUMNA column = {};
     column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
@@ -41,7 +41,18 @@ void InsertColumn(HWND list, int index, int width, const char* text)
     column.cx = width;
     column.pszText = const_cast<char*>(text);
     column.iSubItem = index;
-    SendMessageA(list, LVM_INSERTCOLUMNA, index, reinterpret_cast<LPARAM>(&column));
+    return SendMessageA(list, LVM_INSERTCOLUMNA, index, reinterpret_cast<LPARAM>(&column)) == index;
+}
+
+// A column the list view refused was never shown, so its width stays as the settings hold it.
+void KeepColumnWidths(HWND list)
+{
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    LRESULT columns = header ? SendMessageA(header, HDM_GETITEMCOUNT, 0, 0) : 0;
+    if (columns > 0)
+        settings.nameColumnWidth = static_cast<LONG>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0));
+    if (columns > 1)
+        settings.coordsColumnWidth = static_cast<LONG>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0));
 }
 
 // A rectangle from the settings file may hold any 32-bit values; the span is worked out wide
@@ -64,15 +75,17 @@ void InitListWindow(HWND window)
     }
     listWindow = window;
 
+    // An entry or a column is only added behind the one before it, so that each keeps its
+    // index when the system refuses one: the entries' indexes are the modes.
     HWND mode = GetDlgItem(window, IDC_MODE);
-    SendMessageA(mode, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Dreams"));
-    SendMessageA(mode, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Delta Objects"));
+    if (SendMessageA(mode, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Dreams")) == DREAMS)
+        SendMessageA(mode, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Delta Objects"));
     SendMessageA(mode, CB_SETCURSEL, listMode != DREAMS ? 1 : 0, 0);
 
     HWND list = GetDlgItem(window, IDC_LIST);
     listView = list;
-    InsertColumn(list, 0, settings.nameColumnWidth, "Name/ID");
-    InsertColumn(list, 1, settings.coordsColumnWidth, "Coords");
+    if (InsertColumn(list, 0, settings.nameColumnWidth, "Name/ID"))
+        InsertColumn(list, 1, settings.coordsColumnWidth, "Coords");
 
     RefillList();
     SetFocus(list);
@@ -176,9 +189,7 @@ void TearDown(HWND window)
     listWindow = nullptr;
     listView = nullptr;
     ForgetListRedrawHold();
-    HWND list = GetDlgItem(window, IDC_LIST);
-    settings.nameColumnWidth = static_cast<LONG>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0));
-    settings.coordsColumnWidth = static_cast<LONG>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0));
+    KeepColumnWidths(GetDlgItem(window, IDC_LIST));
     target = nullptr;
     HoldHostCalls();
     if (flying)

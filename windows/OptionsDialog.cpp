@@ -13,7 +13,8 @@
 #include "navigation/CameraFly.h"
 #include "overlay/Compass.h"
 #include "settings/Settings.h"
-#include <string>
+#include <memory>
+#include <new>
 
 HWND optionsWindow;
 
@@ -31,12 +32,24 @@ bool Confirming(HWND dialog)
 // Read as text and parsed here rather than with GetDlgItemInt, which on some systems refuses
 // numbers above 2^31 - 1 and takes a minus sign: every 32-bit unsigned number must be taken,
 // and anything else reads 0.
-unsigned ReadNumber(HWND dialog, int edit)
+// A number's text fits the buffer on the stack; longer text, which is a number only when it
+// begins with zeros, is read into a block of its size, and when none can be had the field
+// keeps the value it had.
+unsigned ReadNumber(HWND dialog, int edit, unsigned unread)
 {
     HWND field = GetDlgItem(dialog, edit);
-    std::string text(GetWindowTextLengthA(field) + 1, '\0');
-    GetWindowTextA(field, &text[0], static_cast<int>(text.size()));
-    return ParseFieldNumber(text.c_str());
+    char shortText[32] = "";
+    int size = GetWindowTextLengthA(field) + 1;
+    if (size <= static_cast<int>(sizeof shortText)) {
+        GetWindowTextA(field, shortText, sizeof shortText);
+        return ParseFieldNumber(shortText);
+    }
+    std::unique_ptr<char[]> longText(new (std::nothrow) char[size]);
+    if (!longText)
+        return unread;
+    longText[0] = '\0';
+    GetWindowTextA(field, longText.get(), size);
+    return ParseFieldNumber(longText.get());
 }
 
 void FillFields(HWND dialog)
@@ -52,11 +65,12 @@ void FillFields(HWND dialog)
 
 void TakeFields(HWND dialog)
 {
-    settings.flyDelay = ReadNumber(dialog, IDC_FLY_DELAY);
+    settings.flyDelay = ReadNumber(dialog, IDC_FLY_DELAY, settings.flyDelay);
     for (const ColourGroup& group : COLOUR_GROUPS) {
-        unsigned red = ReadNumber(dialog, group.redEdit);
-        unsigned green = ReadNumber(dialog, group.greenEdit);
-        unsigned blue = ReadNumber(dialog, group.blueEdit);
+        Colour colour = settings.*group.field;
+        unsigned red = ReadNumber(dialog, group.redEdit, RedOf(colour));
+        unsigned green = ReadNumber(dialog, group.greenEdit, GreenOf(colour));
+        unsigned blue = ReadNumber(dialog, group.blueEdit, BlueOf(colour));
         settings.*group.field = ColourFromComponents(red, green, blue);
     }
 }

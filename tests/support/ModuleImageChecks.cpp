@@ -26,3 +26,17 @@ void ExpectOnlySystemImports(const PeImage& image)
                       return lstrcmpiA(name.c_str(), library.c_str()) == 0;
                   })) << "imports " << library;
 }
+
+void ExpectNoRuntimeMachinery(const PeImage& image)
+{
+    const std::vector<std::string> runtimeOnly = {
+        "TlsAlloc", "TlsFree", "TlsGetValue", "TlsSetValue", "CreateSemaphoreA", "CreateSemaphoreW",
+        "CreateMutexA", "CreateMutexW", "CreateEventA", "CreateEventW", "InitializeCriticalSection",
+        "EnterCriticalSection", "LoadLibraryA", "LoadLibraryW", "FreeLibrary", "VirtualProtect",
+        "setlocale", "localeconv", "vfprintf", "fwrite", "fputc", "fputs", "_iob", "__iob_func",
+        "_initterm", "_amsg_exit", "_lock", "_unlock", "_onexit", "atexit", "abort", "_exit", "exit"};
+    ASSERT_FALSE(image.importedFunctions.empty());
+    for (const std::string& function : image.importedFunctions)
+        EXPECT_EQ(runtimeOnly.end(), std::find(runtimeOnly.begin(), runtimeOnly.end(), function))
+            << "imports " << function;
+}

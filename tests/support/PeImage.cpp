@@ -1,6 +1,7 @@
 #include "tests/support/PeImage.h"
 #include "tests/support/TestHost.h"
 #include <windows.h>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -84,6 +85,15 @@ PeImage ReadPeImage(const std::string& path)
         for (const IMAGE_IMPORT_DESCRIPTOR* descriptor = file.At<IMAGE_IMPORT_DESCRIPTOR>(offset);
              descriptor && descriptor->Name; descriptor = file.At<IMAGE_IMPORT_DESCRIPTOR>(offset)) {
             image.importedLibraries.push_back(file.StringAt(descriptor->Name));
+            DWORD names = descriptor->OriginalFirstThunk ? descriptor->OriginalFirstThunk : descriptor->FirstThunk;
+            size_t thunkOffset = file.OffsetOf(names);
+            for (const IMAGE_THUNK_DATA32* thunk = file.At<IMAGE_THUNK_DATA32>(thunkOffset);
+                 thunk && thunk->u1.AddressOfData; thunk = file.At<IMAGE_THUNK_DATA32>(thunkOffset)) {
+                if (!IMAGE_SNAP_BY_ORDINAL32(thunk->u1.Ordinal))
+                    image.importedFunctions.push_back(
+                        file.StringAt(thunk->u1.AddressOfData + offsetof(IMAGE_IMPORT_BY_NAME, Name)));
+                thunkOffset += sizeof(IMAGE_THUNK_DATA32);
+            }
             offset += sizeof(IMAGE_IMPORT_DESCRIPTOR);
         }
     }

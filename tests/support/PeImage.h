@@ -15,6 +15,7 @@ struct PeImage {
     unsigned symbolCount = 0;   // entries of the COFF symbol table, which stripping removes
     std::vector<PeExport> exports;
     std::vector<std::string> importedLibraries;
+    std::vector<std::string> importedFunctions;   // by name, ordinals left out
 };
 
 PeImage ReadPeImage(const std::string& path);
