@@ -34,7 +34,12 @@ void FlyStart()
         return;
     SetFlyButtonText("Stop");
     flying = true;
-    SetTimer(listWindow, FLY_TIMER_ID, settings.flyDelay, nullptr);
+    // Without its timer the flight would stand still under a button that reads "Stop".
+    if (!SetTimer(listWindow, FLY_TIMER_ID, settings.flyDelay, nullptr)) {
+        SetFlyButtonText("Fly");
+        flying = false;
+        return;
+    }
     FlyStep();
 }
 

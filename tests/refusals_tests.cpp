@@ -55,6 +55,12 @@ BOOL WINAPI RefusePost(HWND, UINT, WPARAM, LPARAM)
     return FALSE;
 }
 
+UINT_PTR WINAPI RefuseTimer(HWND, UINT_PTR, UINT, TIMERPROC)
+{
+    SetLastError(ERROR_NO_SYSTEM_RESOURCES);
+    return 0;
+}
+
 }
 
 typedef ModuleTest RefusalTest;
@@ -98,4 +104,25 @@ TEST_F(RefusalTest, AListWhoseResumeCannotBePostedIsNotLeftFrozen)
     EXPECT_TRUE(lastOn < lastOff) << "the list view's redraw was left off";
     EXPECT_EQ("painted", watch.seen.back());
     EXPECT_EQ(5, list.RowCount());
+}
+
+// A flight whose timer the system refuses does not start: the button still reads "Fly", the
+// camera stays, and a later click tries again.
+TEST_F(RefusalTest, AFlightWhoseTimerIsRefusedDoesNotStart)
+{
+    host.Activate(true);
+    host.SendDream("Tower", 10, 20);
+    host.PumpMessages();
+    ListWindowDriver list(host.GameWindow());
+    list.SelectRow("Tower");
+    void* realSetTimer = PatchImport(host.Module(), "user32.dll", "SetTimer", reinterpret_cast<void*>(RefuseTimer));
+    ASSERT_TRUE(realSetTimer);
+    list.ClickFly();
+    EXPECT_EQ("Fly", list.FlyText());
+    EXPECT_TRUE(host.clientTexts.empty()) << "a flight without a timer moved the camera";
+
+    PatchImport(host.Module(), "user32.dll", "SetTimer", realSetTimer);
+    list.ClickFly();
+    EXPECT_EQ("Stop", list.FlyText());
+    EXPECT_EQ(4u, host.clientTexts.size()) << "the first step of the flight";
 }
