@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The README's pictures in examples/pictures/ are the ones the stand-in host writes from the
 # tour: each is replayed and compared pixel for pixel, and every picture the README shows is
-# among them. The list and options pictures are taken from the screen, so this runs alone on
-# its display (RUN_SERIAL), where no other suite's window can lie over them. The list window's
-# close box in the tour's picture is a cross, as Marlett draws it; without that font Wine draws
-# the letter "r" there.
-# Usage: tests/tour_pictures_test.sh BUILD_FOLDER
+# among them. The list and options pictures are taken from the screen, so this runs on a display
+# of its own (tools/with-display --own), where no other suite's window can lie over them. The
+# list window's close box in the tour's picture is a cross, as Marlett draws it; without that
+# font Wine draws the letter "r" there.
+# Usage: tools/with-display --own tests/tour_pictures_test.sh BUILD_FOLDER
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 source="$(cd "$(dirname "$0")/.." && pwd)"
@@ -15,6 +15,8 @@ mkdir -p "$out"
 
 "$build/wine-run" "$build/bin/StandInHost.exe" --out "$out" "$source/examples/tour.session" >"$out/host.txt" 2>&1 ||
     { cat "$out/host.txt" >&2; echo "FAIL: the tour did not run" >&2; exit 1; }
+# Wine ends before the display it was given does.
+WINEPREFIX="${TANDREL_WINEPREFIX:-$build/wineprefix}" wineserver -w || true
 
 # The close box's glyph: the black pixels in the right quarter of the caption band (the top 24
 # rows). A cross fills the corners of its square but not the middle of its top edge, and is as
