@@ -114,8 +114,11 @@ TEST_F(LeakTest, AThousandSizeChangesAndConfirmationsKeepExactlySixObjects)
         }
         ForgetGdiCalls();
         ASSERT_EQ(6u, gdi.live.size()) << "round " << round;
-        if (round == warmUp)
-            heap = HeapBytesInUse();
+        // From one round to the next the process's heaps swing by a block and back, which of the
+        // two sizes falls on even rounds depending on the process's layout (the folder it runs
+        // from): the working size is the most they hold over two rounds of the seven sizes.
+        if (round >= warmUp && round < warmUp + 14)
+            heap = std::max(heap, HeapBytesInUse());
     }
     EXPECT_TRUE(gdi.strayDeletions.empty());
     EXPECT_EQ(blocks, allocations.Blocks());
