@@ -98,6 +98,7 @@ TEST_F(LeakTest, AThousandSizeChangesAndConfirmationsKeepExactlySixObjects)
     size_t bytes = allocations.Bytes();
     int warmUp = std::min(rounds / 10, 7 * every);
     SIZE_T heap = 0;
+    SIZE_T heapAfter = 0;
     int confirmed = 0;
     for (int round = 0; round < rounds; ++round) {
         const int* size = sizes[round % 7];
@@ -114,15 +115,20 @@ TEST_F(LeakTest, AThousandSizeChangesAndConfirmationsKeepExactlySixObjects)
         }
         ForgetGdiCalls();
         ASSERT_EQ(6u, gdi.live.size()) << "round " << round;
-        if (round == warmUp)
-            heap = HeapBytesInUse();
+        // From one round to the next the process's heaps swing by a block and back, and which
+        // of the two sizes falls on even rounds depends on the process's layout (even on the
+        // folder it runs from): each figure is the most they hold over two rounds of the seven
+        // sizes, at the same point of a round, early and at the end.
+        if (round >= warmUp && round < warmUp + 14)
+            heap = std::max(heap, HeapBytesInUse());
+        if (round >= rounds - 14)
+            heapAfter = std::max(heapAfter, HeapBytesInUse());
     }
     EXPECT_TRUE(gdi.strayDeletions.empty());
     EXPECT_EQ(blocks, allocations.Blocks());
     EXPECT_EQ(bytes, allocations.Bytes());
     EXPECT_TRUE(host.messageBoxes.empty());
     EXPECT_FALSE(OptionsDialogDriver(host.GameWindow()).Exists());
-    SIZE_T heapAfter = HeapBytesInUse();
     EXPECT_LE(heapAfter, heap) << "bytes in use in the process's heaps";
     printf("%d size changes and %d confirmations: GDI objects %zu, module heap %zu blocks before and %zu after; "
            "process heaps %lu bytes after the first rounds, %lu after the last\n",

@@ -261,6 +261,38 @@ TEST_F(OptionsDialogTest, TheOpenDialogIsBuiltFromTheTemplate)
     EXPECT_FALSE(child) << "more child windows than the template's 76";
 }
 
+// The template asks for MS Sans Serif at 8 points and its labels are as wide as their text is
+// in that font: in another one "Compass colour:" shows as "Compass", "Fly delay:" as "Fly".
+// Only the motto is wider than its control in the template itself, and wraps.
+TEST_F(OptionsDialogTest, TheLabelsFitTheirControlsInTheDialogsFont)
+{
+    OptionsDialogDriver dialog = Open();
+    HFONT font = reinterpret_cast<HFONT>(SendMessageA(dialog.Window(), WM_GETFONT, 0, 0));
+    ASSERT_TRUE(font) << "the dialog has no font of its own";
+    HDC dc = GetDC(dialog.Window());
+    HGDIOBJ before = SelectObject(dc, font);
+    char face[LF_FACESIZE] = "";
+    GetTextFaceA(dc, sizeof face, face);
+    EXPECT_STREQ("MS Sans Serif", face) << "the face the system draws the dialog in";
+
+    int measured = 0;
+    for (HWND child = GetWindow(dialog.Window(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char text[64] = "";
+        int length = GetWindowTextA(child, text, sizeof text);
+        if (ClassOf(child) != "STATIC" || std::string(text) == "Stop flirting, Vosk.")
+            continue;
+        SIZE extent = {};
+        ASSERT_TRUE(GetTextExtentPoint32A(dc, text, length, &extent));
+        RECT client;
+        GetClientRect(child, &client);
+        EXPECT_LE(extent.cx, client.right) << "\"" << text << "\" is cut";
+        ++measured;
+    }
+    EXPECT_EQ(42, measured) << "the labels of ten groups and the fly delay's and version's";
+    SelectObject(dc, before);
+    ReleaseDC(dialog.Window(), dc);
+}
+
 TEST_F(OptionsDialogTest, AFirstStartShowsTheDefaults)
 {
     OptionsDialogDriver dialog = Open();
