@@ -120,6 +120,31 @@ protected:
         host.PumpMessages();
     }
 
+    // Opens a dialog with the host playing the action inside the game window's first activation
+    // or focus message during the opening. Another program on the display may hold the focus
+    // just then, so that the game window hears nothing: the opening is then undone and tried
+    // again. False when the action never ran.
+    bool OpenWithTheHostActingInside(std::function<void()> open, std::function<void()> inside,
+                                     std::function<void()> undo)
+    {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            GiveTheGameWindowTheFocus();
+            bool acted = false;
+            host.duringGameWindowMessage = [&](UINT message) {
+                if (!acted && (message == WM_NCACTIVATE || message == WM_ACTIVATE || message == WM_KILLFOCUS)) {
+                    acted = true;
+                    inside();
+                }
+            };
+            open();
+            host.duringGameWindowMessage = nullptr;
+            if (acted)
+                return true;
+            undo();
+        }
+        return false;
+    }
+
     int WindowsTitled(const char* title)
     {
         int count = 0;
@@ -379,31 +404,16 @@ TEST_F(ReentryTest, TheHostSwitchingInsideADialogsCreationLeavesOneWindowKeptInS
     };
     for (const auto& dialog : cases) {
         SCOPED_TRACE(dialog.name);
-        GiveTheGameWindowTheFocus();
-        bool acted = false;
-        host.duringGameWindowMessage = [&](UINT message) {
-            if (!acted && (message == WM_NCACTIVATE || message == WM_ACTIVATE || message == WM_KILLFOCUS)) {
-                acted = true;
-                dialog.inside();
-            }
-        };
-        dialog.open();
-        host.duringGameWindowMessage = nullptr;
-        ASSERT_TRUE(acted) << "the game window was not made inactive while the dialog was made";
+        ASSERT_TRUE(OpenWithTheHostActingInside(dialog.open, dialog.inside, dialog.close))
+            << "the game window was never made inactive while the dialog was made";
         EXPECT_EQ(1, WindowsTitled(dialog.title));
         dialog.close();
         EXPECT_EQ(0, WindowsTitled(dialog.title)) << "a window outlived its switch";
     }
 
-    host.duringGameWindowMessage = [&](UINT message) {
-        if (message == WM_KILLFOCUS) {
-            host.duringGameWindowMessage = nullptr;
-            host.Activate(false);
-            host.Activate(true);
-        }
-    };
-    GiveTheGameWindowTheFocus();
-    host.Activate(true);
+    ASSERT_TRUE(OpenWithTheHostActingInside([&] { host.Activate(true); },
+                                            [&] { host.Activate(false); host.Activate(true); },
+                                            [&] { host.Activate(false); }));
     host.SendDream("Mill", 3, 4);
     host.PumpMessages();
     EXPECT_EQ((std::vector<ListRow>{{"Mill", "3, 4"}}), List().Rows());
