@@ -4,6 +4,7 @@
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleTest.h"
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -72,7 +73,9 @@ TEST_F(LandmarkTest, OnlyTheLow16BitsOfADecodedCoordinateCount)
 }
 
 // The record keeps 49 characters and the NUL in 50 bytes: the guard bytes behind each heap
-// block show a copy that runs past them, even where the row's text is cut to 49 anyway.
+// block show a copy that runs past them, even where the row's text is cut to 49 anyway. Records
+// are kept in blocks of many, and the first record of a block lies at its end, so each name is
+// sent alone, into a block of its own, and removed again.
 TEST_F(LandmarkTest, NamesAreCutTo49CharactersAndNeverReadPastTheNameArea)
 {
     AllocationCounter allocations;
@@ -80,17 +83,22 @@ TEST_F(LandmarkTest, NamesAreCutTo49CharactersAndNeverReadPastTheNameArea)
     host.setup.moduleLoaded = [&](HMODULE module) { allocations.Install(module); };
     host.Start();
     ListWindowDriver list = OpenList();
-    host.SendDream(std::string(49, 'a').c_str(), 1, 1);
-    host.SendDream(std::string(50, 'b').c_str(), 2, 2);
-    host.SendDream(std::string(300, 'c').c_str(), 3, 3);
     unsigned char noTerminator[2048];
     std::memset(noTerminator, 'd', sizeof noTerminator);
-    host.SendDreamPayload(noTerminator, 4, 4);
-    std::vector<ListRow> expected = {{std::string(49, 'a'), "1, 1"},
-                                     {std::string(49, 'b'), "2, 2"},
-                                     {std::string(49, 'c'), "3, 3"},
-                                     {std::string(49, 'd'), "4, 4"}};
-    EXPECT_EQ(expected, list.Rows());
+    const struct {
+        std::function<void()> send;
+        std::string shown;
+    } names[] = {
+        {[&] { host.SendDream(std::string(49, 'a').c_str(), 1, 1); }, std::string(49, 'a')},
+        {[&] { host.SendDream(std::string(50, 'b').c_str(), 1, 1); }, std::string(49, 'b')},
+        {[&] { host.SendDream(std::string(300, 'c').c_str(), 1, 1); }, std::string(49, 'c')},
+        {[&] { host.SendDreamPayload(noTerminator, 1, 1); }, std::string(49, 'd')},
+    };
+    for (const auto& name : names) {
+        name.send();
+        EXPECT_EQ(std::vector<ListRow>({{name.shown, "1, 1"}}), list.Rows());
+        host.SendDreamRemove(1, 1);
+    }
 
     host.Stop();
     EXPECT_LE(4u, allocations.Allocations()) << "the records were counted";
