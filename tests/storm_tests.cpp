@@ -14,6 +14,7 @@
 #include "tests/support/Canvas.h"
 #include "tests/support/DiskFaults.h"
 #include "tests/support/GdiRecorder.h"
+#include "tests/support/KeptRowOrder.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleRemains.h"
 #include "tests/support/OptionsDialogDriver.h"
@@ -1354,6 +1355,7 @@ private:
             return;
         EXPECT_EQ(model.mode, list.ModeShown());
         std::vector<ListRow> rows = list.Rows();
+        ExpectRowOrderKept(host.Module(), list.List());
         counts.mostRows = std::max(counts.mostRows, rows.size());
         for (size_t i = 1; i < rows.size(); ++i) {
             bool ordered = model.mode == DREAM
