@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ struct Growth {
     int size;
     double measured;
     double floor;
+    std::string unit = "ms";
 };
 
 std::vector<Result> results;
@@ -118,23 +120,22 @@ void Burst(int count, bool main)
     // them all and sorts once; a burst cannot show its rows with less. The list view's insert
     // itself costs more as the list grows (a burst of 1,000 sorted inserts averages about 3.5 us
     // an insert, one of 40,000 about 12 us), and the floor, inserting at the top, pays that too.
-    // Finding each new row's place costs the module what the floor does not pay: its binary
-    // search asks the list view, which holds the order, for one row at each step, 0.5 to 0.7 us
-    // a step and 8 steps at 1,000 rows against 13 at 40,000, so the ratio grows with the list.
-    // Only a second copy of the order beside the list view would spare those messages.
+    // The module finds each new row's place in the order it keeps beside the list view, without
+    // a message to it, so what it pays beyond the floor should not grow with the list.
     double refill = BestOf(runs,
         [&] { host.reset(); host.reset(new TestHost); host->Start(); FillDreams(*host, count); },
         [&] { host->Activate(true); UpdateWindow(ListOf(*host)); });
     host.reset();
     growth.push_back({"burst", count, burst, refill});
     if (main)
-        results.push_back({"burst into the open list", burst, refill, 1.5, "ms", "1,000 adds vs opening over 1,000"});
+        results.push_back({"burst into the open list", burst, refill, 1.2, "ms", "1,000 adds vs opening over 1,000"});
 }
 
 void BigRefill(int count, bool main)
 {
     std::unique_ptr<TestHost> host;
     HWND window = nullptr;
+    HWND list = nullptr;
     auto prepare = [&](bool hidden) {
         host.reset();
         host.reset(new TestHost);
@@ -142,8 +143,9 @@ void BigRefill(int count, bool main)
         FillDeltaObjects(*host, count);
         host->Activate(true);
         window = ListWindowDriver(host->GameWindow()).Window();
+        list = GetDlgItem(window, 1003);
         if (hidden)
-            ShowWindow(window, SW_HIDE);
+            ShowWindow(list, SW_HIDE);
         host->PumpMessages();
         UpdateWindow(window);
     };
@@ -152,27 +154,25 @@ void BigRefill(int count, bool main)
         SendMessageA(window, WM_COMMAND, MAKEWPARAM(1000, CBN_SELCHANGE),
                      reinterpret_cast<LPARAM>(GetDlgItem(window, 1000)));
         host->PumpMessages();
-        UpdateWindow(GetDlgItem(window, 1003));
+        UpdateWindow(list);
     };
     double visible = BestOf(runs, [&] { prepare(false); }, work);
-    // The floor: the same refill with the window hidden, where the list paints nothing; a
-    // visible list can do no better than add one repaint of what it shows. The goal is not met,
-    // and cannot be: the rebuild costs the same visible and hidden, and the extra is the list
-    // view's first paint once its redraw resumes. That paint costs 20 to 23 ms where a plain
-    // repaint of the full list costs 3.5 to 4, and the difference is the vertical scroll bar
-    // the new rows call for: a list view alone, outside the module, pays it the same for 25
-    // rows as for 1,000, 10,000 or 40,000 (about 19 ms over the plain repaint), and not at all
-    // for 10 rows that need no scroll bar. Setting the item count first, hiding the list view
-    // over the refill instead of holding its redraw, or dropping its auto-arrange style saves
-    // none of it, and a hidden window does not escape it either: shown after the refill, its
-    // first paint takes 22 to 25 ms. The hidden floor leaves that cost for later; a list that
-    // shows its rows pays it once per refill, whatever the number of rows, so the ratio falls
-    // as the list grows.
-    double hidden = BestOf(runs, [&] { prepare(true); }, work);
+    // The floor: the same switch with the list view hidden, where it paints nothing, and then its
+    // showing and its first paint. A list view's first paint after its rows changed costs about
+    // 19 ms more than a plain repaint, whatever the number of rows past a screenful: that is the
+    // update of its vertical scroll bar, and a list that shows new rows cannot escape it, only
+    // defer it, as a hidden list does until it is shown. So the least a visible list can pay is
+    // the rebuild plus that first paint; a floor of the hidden switch alone, which the module was
+    // measured against before, left the first paint out.
+    double hidden = BestOf(runs, [&] { prepare(true); }, [&] {
+        work();
+        ShowWindow(list, SW_SHOWNA);
+        UpdateWindow(list);
+    });
     host.reset();
     growth.push_back({"big refill", count, visible, hidden});
     if (main)
-        results.push_back({"big refill", visible, hidden, 1.15, "ms", "10,000 rows, visible vs hidden"});
+        results.push_back({"big refill", visible, hidden, 1.1, "ms", "10,000 rows, visible vs hidden and then shown"});
 }
 
 void Dispatch(int events, bool main)
@@ -231,7 +231,7 @@ void Dispatch(int events, bool main)
     host.reset();
     growth.push_back({"dispatch", events, module, floor});
     if (main)
-        results.push_back({"dispatch", module, floor, 1.25, "ms", "1,000,000 delta object adds, list closed"});
+        results.push_back({"dispatch", module, floor, 1.15, "ms", "1,000,000 delta object adds, list closed"});
 }
 
 // The drawing a compass paint cannot avoid: the same selections, ellipses, texts, saves and
@@ -473,19 +473,41 @@ void MapReset(int count, bool main)
         results.push_back({"map reset", module, least, 1.1, "ms", "both grids full, list open on 40,000 dreams"});
 }
 
-void Memory()
+// The bytes of the module's image that hold its state: its initialised and its zeroed data. The
+// grids are there, and whatever else the module keeps beside its records for the life of the
+// module is there too, such as the row order kept beside the list view.
+double ModuleDataBytes(HMODULE module)
+{
+    const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
+    const IMAGE_NT_HEADERS32* nt =
+        reinterpret_cast<const IMAGE_NT_HEADERS32*>(reinterpret_cast<const char*>(module) + dos->e_lfanew);
+    const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
+    double bytes = 0;
+    for (unsigned i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section) {
+        std::string name(reinterpret_cast<const char*>(section->Name), strnlen(reinterpret_cast<const char*>(section->Name), 8));
+        if (name == ".data" || name == ".bss")
+            bytes += section->Misc.VirtualSize;
+    }
+    return bytes;
+}
+
+void Memory(int count, bool main)
 {
     TestHost host;
     host.Start();
     SIZE_T before = HeapBytesInUse();
-    FillDreams(host, TILES);
-    FillDeltaObjects(host, TILES);
+    FillDreams(host, count);
+    FillDeltaObjects(host, count);
     SIZE_T after = HeapBytesInUse();
+    // The floor: the records' own bytes, and the two grids of 40,000 pointers that any design
+    // indexing by tile needs.
     const double grids = 2 * TILES * sizeof(void*);
-    double floor = TILES * DREAM_RECORD_SIZE + TILES * DELTA_OBJECT_SIZE + grids;
-    // The grids live in the module's image, not on a heap, so the heap holds only the records.
-    double used = static_cast<double>(after - before) + grids;
-    results.push_back({"memory", used / 1024.0, floor / 1024.0, 1.4, "KiB", "both grids full"});
+    double floor = count * DREAM_RECORD_SIZE + count * DELTA_OBJECT_SIZE + grids;
+    // Measured: what the module's heap blocks grew by, and its image's data, the grids included.
+    double used = static_cast<double>(after - before) + ModuleDataBytes(host.Module());
+    growth.push_back({"memory", count, used / 1024.0, floor / 1024.0, "KiB"});
+    if (main)
+        results.push_back({"memory", used / 1024.0, floor / 1024.0, 1.1, "KiB", "both grids full"});
 }
 
 void Print(const char* csvPath)
@@ -505,11 +527,11 @@ void Print(const char* csvPath)
     }
     printf("\n%-26s %10s %12s %12s %8s\n", "growth", "size", "measured", "floor", "ratio");
     for (const Growth& g : growth) {
-        printf("%-26s %10d %9.1f ms %9.1f ms %7.2fx\n", g.name.c_str(), g.size, g.measured, g.floor,
-               g.measured / g.floor);
+        printf("%-26s %10d %9.1f %-3s %9.1f %-3s %7.2fx\n", g.name.c_str(), g.size, g.measured, g.unit.c_str(),
+               g.floor, g.unit.c_str(), g.measured / g.floor);
         if (csv)
-            fprintf(csv, "growth,%s,%d,%.3f,%.3f,ms,%.3f,,,\n", g.name.c_str(), g.size, g.measured, g.floor,
-                    g.measured / g.floor);
+            fprintf(csv, "growth,%s,%d,%.3f,%.3f,%s,%.3f,,,\n", g.name.c_str(), g.size, g.measured, g.floor,
+                    g.unit.c_str(), g.measured / g.floor);
     }
     if (csv)
         fclose(csv);
@@ -553,7 +575,8 @@ int main(int argc, char** argv)
     }
     if (wanted("memory")) {
         fprintf(stderr, "memory...\n");
-        Memory();
+        for (int count : {1000, 10000, 40000})
+            Memory(count, count == 40000);
     }
     Print(csvPath);
     return 0;
