@@ -1,6 +1,6 @@
 // The records of a grid, kept in blocks of many: the heap's bookkeeping is paid once a block
-// rather than once a record, which for 80,000 small records was more than a third of what they
-// cost. A record is handed out from a block with room and given back on its removal; a block
+// rather than once a record, which for 80,000 small records came to 40% on top of what they
+// hold. A record is handed out from a block with room and given back on its removal; a block
 // whose last record goes back is returned to the heap at once, so the heap holds no more than
 // the records still stored need.
 #pragma once
