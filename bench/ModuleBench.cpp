@@ -113,22 +113,23 @@ void Burst(int count, bool main)
 {
     std::unique_ptr<TestHost> host;
     HWND list = nullptr;
-    double burst = BestOf(runs,
+    Timed burst = {
         [&] { host.reset(); host.reset(new TestHost); host->Start(); host->Activate(true); list = ListOf(*host); },
-        [&] { FillDreams(*host, count); host->PumpMessages(); UpdateWindow(list); });
+        [&] { FillDreams(*host, count); host->PumpMessages(); UpdateWindow(list); }};
     // The floor: the same rows put in by opening the window over the filled grid, which inserts
     // them all and sorts once; a burst cannot show its rows with less. The list view's insert
     // itself costs more as the list grows (a burst of 1,000 sorted inserts averages about 3.5 us
     // an insert, one of 40,000 about 12 us), and the floor, inserting at the top, pays that too.
     // The module finds each new row's place in the order it keeps beside the list view, without
     // a message to it, so what it pays beyond the floor should not grow with the list.
-    double refill = BestOf(runs,
+    Timed refill = {
         [&] { host.reset(); host.reset(new TestHost); host->Start(); FillDreams(*host, count); },
-        [&] { host->Activate(true); UpdateWindow(ListOf(*host)); });
+        [&] { host->Activate(true); UpdateWindow(ListOf(*host)); }};
+    std::pair<double, double> timed = BestOfByTurns(runs, burst, refill);
     host.reset();
-    growth.push_back({"burst", count, burst, refill});
+    growth.push_back({"burst", count, timed.first, timed.second});
     if (main)
-        results.push_back({"burst into the open list", burst, refill, 1.2, "ms", "1,000 adds vs opening over 1,000"});
+        results.push_back({"burst into the open list", timed.first, timed.second, 1.2, "ms", "1,000 adds vs opening over 1,000"});
 }
 
 void BigRefill(int count, bool main)
@@ -156,7 +157,7 @@ void BigRefill(int count, bool main)
         host->PumpMessages();
         UpdateWindow(list);
     };
-    double visible = BestOf(runs, [&] { prepare(false); }, work);
+    Timed visible = {[&] { prepare(false); }, work};
     // The floor: the same switch with the list view hidden, where it paints nothing, and then its
     // showing and its first paint. A list view's first paint after its rows changed costs about
     // 19 ms more than a plain repaint, whatever the number of rows past a screenful: that is the
@@ -164,15 +165,16 @@ void BigRefill(int count, bool main)
     // defer it, as a hidden list does until it is shown. So the least a visible list can pay is
     // the rebuild plus that first paint; a floor of the hidden switch alone, which the module was
     // measured against before, left the first paint out.
-    double hidden = BestOf(runs, [&] { prepare(true); }, [&] {
+    Timed hidden = {[&] { prepare(true); }, [&] {
         work();
         ShowWindow(list, SW_SHOWNA);
         UpdateWindow(list);
-    });
+    }};
+    std::pair<double, double> timed = BestOfByTurns(runs, visible, hidden);
     host.reset();
-    growth.push_back({"big refill", count, visible, hidden});
+    growth.push_back({"big refill", count, timed.first, timed.second});
     if (main)
-        results.push_back({"big refill", visible, hidden, 1.1, "ms", "10,000 rows, visible vs hidden and then shown"});
+        results.push_back({"big refill", timed.first, timed.second, 1.1, "ms", "10,000 rows, visible vs hidden and then shown"});
 }
 
 void Dispatch(int events, bool main)
@@ -195,10 +197,10 @@ void Dispatch(int events, bool main)
     typedef int(__stdcall * Pump)(unsigned, const void*, unsigned, unsigned, unsigned char*);
     Pump pump = reinterpret_cast<Pump>(reinterpret_cast<void*>(GetProcAddress(host->Module(), "MessagePump")));
     unsigned char handled = 0;
-    double module = BestOf(runs, [] {}, [&] {
+    Timed module = {[] {}, [&] {
         for (int i = 0; i < events; ++i)
             pump(HM_DELTA_OBJECT, &payloads[(i % distinct) * 9], 0, 0, &handled);
-    });
+    }};
 
     struct Exports {
         void* slots[64];
@@ -218,7 +220,7 @@ void Dispatch(int events, bool main)
     void (*volatile release)(void*) = free;
     // The floor: every event must be decoded, and a report of a new record must make one;
     // replacing the one before it frees one.
-    double floor = BestOf(runs, [] {}, [&] {
+    Timed floor = {[] {}, [&] {
         for (int i = 0; i < events; ++i) {
             const unsigned char* payload = &payloads[(i % distinct) * 9];
             Record* record = static_cast<Record*>(allocate(sizeof(Record)));
@@ -227,11 +229,12 @@ void Dispatch(int events, bool main)
             record->y = static_cast<short>(decode(payload + 6));
             release(record);
         }
-    });
+    }};
+    std::pair<double, double> timed = BestOfByTurns(runs, module, floor);
     host.reset();
-    growth.push_back({"dispatch", events, module, floor});
+    growth.push_back({"dispatch", events, timed.first, timed.second});
     if (main)
-        results.push_back({"dispatch", module, floor, 1.15, "ms", "1,000,000 delta object adds, list closed"});
+        results.push_back({"dispatch", timed.first, timed.second, 1.15, "ms", "1,000,000 delta object adds, list closed"});
 }
 
 // The drawing a compass paint cannot avoid: the same selections, ellipses, texts, saves and
@@ -298,10 +301,10 @@ void CompassPaint()
     typedef int(__stdcall * Pump)(unsigned, const void*, unsigned, unsigned, unsigned char*);
     Pump pump = reinterpret_cast<Pump>(reinterpret_cast<void*>(GetProcAddress(host.Module(), "MessagePump")));
     unsigned char handled = 0;
-    double module = BestOf(runs, [] {}, [&] {
+    Timed module = {[] {}, [&] {
         for (int i = 0; i < paints; ++i)
             pump(HM_PAINT, canvas.Dc(), 0, 0, &handled);
-    });
+    }};
 
     LOGFONTA face = {};
     lstrcpyA(face.lfFaceName, "Arial");
@@ -316,10 +319,11 @@ void CompassPaint()
     HPEN ring = CreatePen(PS_SOLID, 3, RGB(0, 203, 0));
     HPEN needleBorder = CreatePen(PS_SOLID, 2, RGB(0, 125, 148));
     HBRUSH needle = CreateSolidBrush(RGB(0, 216, 255));
-    double floor = BestOf(runs, [] {}, [&] {
+    Timed floor = {[] {}, [&] {
         for (int i = 0; i < paints; ++i)
             DrawCompassFloor(canvas.Dc(), ringBorder, ring, needleBorder, needle, big, small);
-    });
+    }};
+    std::pair<double, double> timed = BestOfByTurns(runs, module, floor);
     Canvas source(640, 480);
     double blit = BestOf(runs, [] {}, [&] {
         for (int i = 0; i < paints; ++i)
@@ -329,8 +333,8 @@ void CompassPaint()
                            static_cast<HGDIOBJ>(ring), static_cast<HGDIOBJ>(needleBorder), static_cast<HGDIOBJ>(needle)})
         DeleteObject(object);
     char note[96];
-    snprintf(note, sizeof note, "2,000 paints at 640x480; %.1fx a 640x480 BitBlt", module / blit);
-    results.push_back({"the compass paint", module, floor, 1.05, "ms", note});
+    snprintf(note, sizeof note, "2,000 paints at 640x480; %.1fx a 640x480 BitBlt", timed.first / blit);
+    results.push_back({"the compass paint", timed.first, timed.second, 1.05, "ms", note});
 }
 
 // The list window's procedure at its least: nothing but the answer that spares the list view a
@@ -451,9 +455,13 @@ private:
 void MapReset(int count, bool main)
 {
     std::unique_ptr<TestHost> host;
+    std::unique_ptr<MapResetFloor> floor;
     HWND list = nullptr;
-    double module = BestOf(runs,
+    // Each side's prepare ends the other, so that neither runs beside the other's list, and the
+    // floor's hold on the module's file never keeps the module loaded from one host to the next.
+    Timed module = {
         [&] {
+            floor.reset();
             host.reset();
             host.reset(new TestHost);
             host->Start();
@@ -463,14 +471,20 @@ void MapReset(int count, bool main)
             list = ListOf(*host);
             UpdateWindow(list);
         },
-        [&] { host->SendServerLine("]cc"); host->PumpMessages(); UpdateWindow(list); });
+        [&] { host->SendServerLine("]cc"); host->PumpMessages(); UpdateWindow(list); }};
+    Timed least = {
+        [&] {
+            host.reset();
+            floor.reset(new MapResetFloor);
+            floor->Prepare(count);
+        },
+        [&] { floor->Reset(); }};
+    std::pair<double, double> timed = BestOfByTurns(runs, module, least);
     host.reset();
-
-    MapResetFloor floor;
-    double least = BestOf(runs, [&] { floor.Prepare(count); }, [&] { floor.Reset(); });
-    growth.push_back({"map reset", count, module, least});
+    floor.reset();
+    growth.push_back({"map reset", count, timed.first, timed.second});
     if (main)
-        results.push_back({"map reset", module, least, 1.1, "ms", "both grids full, list open on 40,000 dreams"});
+        results.push_back({"map reset", timed.first, timed.second, 1.1, "ms", "both grids full, list open on 40,000 dreams"});
 }
 
 // The bytes of the module's image that hold its state: its initialised and its zeroed data. The
