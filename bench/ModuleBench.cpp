@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ struct Growth {
     int size;
     double measured;
     double floor;
+    std::string unit = "ms";
 };
 
 std::vector<Result> results;
@@ -111,30 +113,30 @@ void Burst(int count, bool main)
 {
     std::unique_ptr<TestHost> host;
     HWND list = nullptr;
-    double burst = BestOf(runs,
+    Timed burst = {
         [&] { host.reset(); host.reset(new TestHost); host->Start(); host->Activate(true); list = ListOf(*host); },
-        [&] { FillDreams(*host, count); host->PumpMessages(); UpdateWindow(list); });
+        [&] { FillDreams(*host, count); host->PumpMessages(); UpdateWindow(list); }};
     // The floor: the same rows put in by opening the window over the filled grid, which inserts
     // them all and sorts once; a burst cannot show its rows with less. The list view's insert
     // itself costs more as the list grows (a burst of 1,000 sorted inserts averages about 3.5 us
     // an insert, one of 40,000 about 12 us), and the floor, inserting at the top, pays that too.
-    // Finding each new row's place costs the module what the floor does not pay: its binary
-    // search asks the list view, which holds the order, for one row at each step, 0.5 to 0.7 us
-    // a step and 8 steps at 1,000 rows against 13 at 40,000, so the ratio grows with the list.
-    // Only a second copy of the order beside the list view would spare those messages.
-    double refill = BestOf(runs,
+    // The module finds each new row's place in the order it keeps beside the list view, without
+    // a message to it, so what it pays beyond the floor should not grow with the list.
+    Timed refill = {
         [&] { host.reset(); host.reset(new TestHost); host->Start(); FillDreams(*host, count); },
-        [&] { host->Activate(true); UpdateWindow(ListOf(*host)); });
+        [&] { host->Activate(true); UpdateWindow(ListOf(*host)); }};
+    std::pair<double, double> timed = BestOfByTurns(runs, burst, refill);
     host.reset();
-    growth.push_back({"burst", count, burst, refill});
+    growth.push_back({"burst", count, timed.first, timed.second});
     if (main)
-        results.push_back({"burst into the open list", burst, refill, 1.5, "ms", "1,000 adds vs opening over 1,000"});
+        results.push_back({"burst into the open list", timed.first, timed.second, 1.2, "ms", "1,000 adds vs opening over 1,000"});
 }
 
 void BigRefill(int count, bool main)
 {
     std::unique_ptr<TestHost> host;
     HWND window = nullptr;
+    HWND list = nullptr;
     auto prepare = [&](bool hidden) {
         host.reset();
         host.reset(new TestHost);
@@ -142,8 +144,9 @@ void BigRefill(int count, bool main)
         FillDeltaObjects(*host, count);
         host->Activate(true);
         window = ListWindowDriver(host->GameWindow()).Window();
+        list = GetDlgItem(window, 1003);
         if (hidden)
-            ShowWindow(window, SW_HIDE);
+            ShowWindow(list, SW_HIDE);
         host->PumpMessages();
         UpdateWindow(window);
     };
@@ -152,27 +155,26 @@ void BigRefill(int count, bool main)
         SendMessageA(window, WM_COMMAND, MAKEWPARAM(1000, CBN_SELCHANGE),
                      reinterpret_cast<LPARAM>(GetDlgItem(window, 1000)));
         host->PumpMessages();
-        UpdateWindow(GetDlgItem(window, 1003));
+        UpdateWindow(list);
     };
-    double visible = BestOf(runs, [&] { prepare(false); }, work);
-    // The floor: the same refill with the window hidden, where the list paints nothing; a
-    // visible list can do no better than add one repaint of what it shows. The goal is not met,
-    // and cannot be: the rebuild costs the same visible and hidden, and the extra is the list
-    // view's first paint once its redraw resumes. That paint costs 20 to 23 ms where a plain
-    // repaint of the full list costs 3.5 to 4, and the difference is the vertical scroll bar
-    // the new rows call for: a list view alone, outside the module, pays it the same for 25
-    // rows as for 1,000, 10,000 or 40,000 (about 19 ms over the plain repaint), and not at all
-    // for 10 rows that need no scroll bar. Setting the item count first, hiding the list view
-    // over the refill instead of holding its redraw, or dropping its auto-arrange style saves
-    // none of it, and a hidden window does not escape it either: shown after the refill, its
-    // first paint takes 22 to 25 ms. The hidden floor leaves that cost for later; a list that
-    // shows its rows pays it once per refill, whatever the number of rows, so the ratio falls
-    // as the list grows.
-    double hidden = BestOf(runs, [&] { prepare(true); }, work);
+    Timed visible = {[&] { prepare(false); }, work};
+    // The floor: the same switch with the list view hidden, where it paints nothing, and then its
+    // showing and its first paint. A list view's first paint after its rows changed costs about
+    // 19 ms more than a plain repaint, whatever the number of rows past a screenful: that is the
+    // update of its vertical scroll bar, and a list that shows new rows cannot escape it, only
+    // defer it, as a hidden list does until it is shown. So the least a visible list can pay is
+    // the rebuild plus that first paint; a floor of the hidden switch alone, which the module was
+    // measured against before, left the first paint out.
+    Timed hidden = {[&] { prepare(true); }, [&] {
+        work();
+        ShowWindow(list, SW_SHOWNA);
+        UpdateWindow(list);
+    }};
+    std::pair<double, double> timed = BestOfByTurns(runs, visible, hidden);
     host.reset();
-    growth.push_back({"big refill", count, visible, hidden});
+    growth.push_back({"big refill", count, timed.first, timed.second});
     if (main)
-        results.push_back({"big refill", visible, hidden, 1.15, "ms", "10,000 rows, visible vs hidden"});
+        results.push_back({"big refill", timed.first, timed.second, 1.1, "ms", "10,000 rows, visible vs hidden and then shown"});
 }
 
 void Dispatch(int events, bool main)
@@ -195,10 +197,10 @@ void Dispatch(int events, bool main)
     typedef int(__stdcall * Pump)(unsigned, const void*, unsigned, unsigned, unsigned char*);
     Pump pump = reinterpret_cast<Pump>(reinterpret_cast<void*>(GetProcAddress(host->Module(), "MessagePump")));
     unsigned char handled = 0;
-    double module = BestOf(runs, [] {}, [&] {
+    Timed module = {[] {}, [&] {
         for (int i = 0; i < events; ++i)
             pump(HM_DELTA_OBJECT, &payloads[(i % distinct) * 9], 0, 0, &handled);
-    });
+    }};
 
     struct Exports {
         void* slots[64];
@@ -218,7 +220,7 @@ void Dispatch(int events, bool main)
     void (*volatile release)(void*) = free;
     // The floor: every event must be decoded, and a report of a new record must make one;
     // replacing the one before it frees one.
-    double floor = BestOf(runs, [] {}, [&] {
+    Timed floor = {[] {}, [&] {
         for (int i = 0; i < events; ++i) {
             const unsigned char* payload = &payloads[(i % distinct) * 9];
             Record* record = static_cast<Record*>(allocate(sizeof(Record)));
@@ -227,11 +229,12 @@ void Dispatch(int events, bool main)
             record->y = static_cast<short>(decode(payload + 6));
             release(record);
         }
-    });
+    }};
+    std::pair<double, double> timed = BestOfByTurns(runs, module, floor);
     host.reset();
-    growth.push_back({"dispatch", events, module, floor});
+    growth.push_back({"dispatch", events, timed.first, timed.second});
     if (main)
-        results.push_back({"dispatch", module, floor, 1.25, "ms", "1,000,000 delta object adds, list closed"});
+        results.push_back({"dispatch", timed.first, timed.second, 1.15, "ms", "1,000,000 delta object adds, list closed"});
 }
 
 // The drawing a compass paint cannot avoid: the same selections, ellipses, texts, saves and
@@ -298,10 +301,10 @@ void CompassPaint()
     typedef int(__stdcall * Pump)(unsigned, const void*, unsigned, unsigned, unsigned char*);
     Pump pump = reinterpret_cast<Pump>(reinterpret_cast<void*>(GetProcAddress(host.Module(), "MessagePump")));
     unsigned char handled = 0;
-    double module = BestOf(runs, [] {}, [&] {
+    Timed module = {[] {}, [&] {
         for (int i = 0; i < paints; ++i)
             pump(HM_PAINT, canvas.Dc(), 0, 0, &handled);
-    });
+    }};
 
     LOGFONTA face = {};
     lstrcpyA(face.lfFaceName, "Arial");
@@ -316,10 +319,11 @@ void CompassPaint()
     HPEN ring = CreatePen(PS_SOLID, 3, RGB(0, 203, 0));
     HPEN needleBorder = CreatePen(PS_SOLID, 2, RGB(0, 125, 148));
     HBRUSH needle = CreateSolidBrush(RGB(0, 216, 255));
-    double floor = BestOf(runs, [] {}, [&] {
+    Timed floor = {[] {}, [&] {
         for (int i = 0; i < paints; ++i)
             DrawCompassFloor(canvas.Dc(), ringBorder, ring, needleBorder, needle, big, small);
-    });
+    }};
+    std::pair<double, double> timed = BestOfByTurns(runs, module, floor);
     Canvas source(640, 480);
     double blit = BestOf(runs, [] {}, [&] {
         for (int i = 0; i < paints; ++i)
@@ -329,8 +333,8 @@ void CompassPaint()
                            static_cast<HGDIOBJ>(ring), static_cast<HGDIOBJ>(needleBorder), static_cast<HGDIOBJ>(needle)})
         DeleteObject(object);
     char note[96];
-    snprintf(note, sizeof note, "2,000 paints at 640x480; %.1fx a 640x480 BitBlt", module / blit);
-    results.push_back({"the compass paint", module, floor, 1.05, "ms", note});
+    snprintf(note, sizeof note, "2,000 paints at 640x480; %.1fx a 640x480 BitBlt", timed.first / blit);
+    results.push_back({"the compass paint", timed.first, timed.second, 1.05, "ms", note});
 }
 
 // The list window's procedure at its least: nothing but the answer that spares the list view a
@@ -451,9 +455,13 @@ private:
 void MapReset(int count, bool main)
 {
     std::unique_ptr<TestHost> host;
+    std::unique_ptr<MapResetFloor> floor;
     HWND list = nullptr;
-    double module = BestOf(runs,
+    // Each side's prepare ends the other, so that neither runs beside the other's list, and the
+    // floor's hold on the module's file never keeps the module loaded from one host to the next.
+    Timed module = {
         [&] {
+            floor.reset();
             host.reset();
             host.reset(new TestHost);
             host->Start();
@@ -463,29 +471,57 @@ void MapReset(int count, bool main)
             list = ListOf(*host);
             UpdateWindow(list);
         },
-        [&] { host->SendServerLine("]cc"); host->PumpMessages(); UpdateWindow(list); });
+        [&] { host->SendServerLine("]cc"); host->PumpMessages(); UpdateWindow(list); }};
+    Timed least = {
+        [&] {
+            host.reset();
+            floor.reset(new MapResetFloor);
+            floor->Prepare(count);
+        },
+        [&] { floor->Reset(); }};
+    std::pair<double, double> timed = BestOfByTurns(runs, module, least);
     host.reset();
-
-    MapResetFloor floor;
-    double least = BestOf(runs, [&] { floor.Prepare(count); }, [&] { floor.Reset(); });
-    growth.push_back({"map reset", count, module, least});
+    floor.reset();
+    growth.push_back({"map reset", count, timed.first, timed.second});
     if (main)
-        results.push_back({"map reset", module, least, 1.1, "ms", "both grids full, list open on 40,000 dreams"});
+        results.push_back({"map reset", timed.first, timed.second, 1.1, "ms", "both grids full, list open on 40,000 dreams"});
 }
 
-void Memory()
+// The bytes of the module's image that hold its state: its initialised and its zeroed data. The
+// grids are there, and whatever else the module keeps beside its records for the life of the
+// module is there too, such as the row order kept beside the list view.
+double ModuleDataBytes(HMODULE module)
+{
+    const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
+    const IMAGE_NT_HEADERS32* nt =
+        reinterpret_cast<const IMAGE_NT_HEADERS32*>(reinterpret_cast<const char*>(module) + dos->e_lfanew);
+    const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
+    double bytes = 0;
+    for (unsigned i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section) {
+        std::string name(reinterpret_cast<const char*>(section->Name), strnlen(reinterpret_cast<const char*>(section->Name), 8));
+        if (name == ".data" || name == ".bss")
+            bytes += section->Misc.VirtualSize;
+    }
+    return bytes;
+}
+
+void Memory(int count, bool main)
 {
     TestHost host;
     host.Start();
     SIZE_T before = HeapBytesInUse();
-    FillDreams(host, TILES);
-    FillDeltaObjects(host, TILES);
+    FillDreams(host, count);
+    FillDeltaObjects(host, count);
     SIZE_T after = HeapBytesInUse();
+    // The floor: the records' own bytes, and the two grids of 40,000 pointers that any design
+    // indexing by tile needs.
     const double grids = 2 * TILES * sizeof(void*);
-    double floor = TILES * DREAM_RECORD_SIZE + TILES * DELTA_OBJECT_SIZE + grids;
-    // The grids live in the module's image, not on a heap, so the heap holds only the records.
-    double used = static_cast<double>(after - before) + grids;
-    results.push_back({"memory", used / 1024.0, floor / 1024.0, 1.4, "KiB", "both grids full"});
+    double floor = count * DREAM_RECORD_SIZE + count * DELTA_OBJECT_SIZE + grids;
+    // Measured: what the module's heap blocks grew by, and its image's data, the grids included.
+    double used = static_cast<double>(after - before) + ModuleDataBytes(host.Module());
+    growth.push_back({"memory", count, used / 1024.0, floor / 1024.0, "KiB"});
+    if (main)
+        results.push_back({"memory", used / 1024.0, floor / 1024.0, 1.1, "KiB", "both grids full"});
 }
 
 void Print(const char* csvPath)
@@ -505,11 +541,11 @@ void Print(const char* csvPath)
     }
     printf("\n%-26s %10s %12s %12s %8s\n", "growth", "size", "measured", "floor", "ratio");
     for (const Growth& g : growth) {
-        printf("%-26s %10d %9.1f ms %9.1f ms %7.2fx\n", g.name.c_str(), g.size, g.measured, g.floor,
-               g.measured / g.floor);
+        printf("%-26s %10d %9.1f %-3s %9.1f %-3s %7.2fx\n", g.name.c_str(), g.size, g.measured, g.unit.c_str(),
+               g.floor, g.unit.c_str(), g.measured / g.floor);
         if (csv)
-            fprintf(csv, "growth,%s,%d,%.3f,%.3f,ms,%.3f,,,\n", g.name.c_str(), g.size, g.measured, g.floor,
-                    g.measured / g.floor);
+            fprintf(csv, "growth,%s,%d,%.3f,%.3f,%s,%.3f,,,\n", g.name.c_str(), g.size, g.measured, g.floor,
+                    g.unit.c_str(), g.measured / g.floor);
     }
     if (csv)
         fclose(csv);
@@ -553,7 +589,8 @@ int main(int argc, char** argv)
     }
     if (wanted("memory")) {
         fprintf(stderr, "memory...\n");
-        Memory();
+        for (int count : {1000, 10000, 40000})
+            Memory(count, count == 40000);
     }
     Print(csvPath);
     return 0;

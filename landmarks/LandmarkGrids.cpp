@@ -1,6 +1,7 @@
 // Adding, replacing, removing and clearing the landmarks of both grids.
 #include "landmarks/Landmarks.h"
 #include "landmarks/ListRows.h"
+#include "landmarks/RecordPool.h"
 #include "landmarks/TargetLoss.h"
 #include "windows/ListWindow.h"
 #include <algorithm>
@@ -26,6 +27,26 @@ const Landmark* LandmarkAt(LandmarkKind kind, int slot)
 
 namespace {
 
+RecordPool dreamRecords = {sizeof(DreamRecord), {}, 0, nullptr};
+RecordPool objectRecords = {sizeof(DeltaObject), {}, 0, nullptr};
+
+RecordPool& PoolOf(const DreamRecord*)
+{
+    return dreamRecords;
+}
+
+RecordPool& PoolOf(const DeltaObject*)
+{
+    return objectRecords;
+}
+
+template <typename Record>
+Record* NewRecord()
+{
+    void* memory = TakeRecord(PoolOf(static_cast<Record*>(nullptr)));
+    return memory ? new (memory) Record : nullptr;
+}
+
 void CopyDreamName(char* field, const char* name)
 {
     int length = 0;
@@ -36,11 +57,15 @@ void CopyDreamName(char* field, const char* name)
     field[length] = '\0';
 }
 
+// Record by record, not block by block: a record already out of its slot, whose removal is
+// telling the host of a lost target when the host resets the map, still lies in its block and
+// is given back by that removal.
 template <typename Record>
 void FreeRecords(Record* (&grid)[GRID_SLOTS])
 {
     for (Record*& record : grid) {
-        delete record;
+        if (record)
+            GiveBackRecord(PoolOf(record), record);
         record = nullptr;
     }
 }
@@ -70,7 +95,7 @@ void FinishRemoval(Record* record, bool wasTarget)
 {
     if (wasTarget)
         DropLostTarget();
-    delete record;
+    GiveBackRecord(PoolOf(record), record);
 }
 
 // A tile reported again holds the new record before the old one's loss is told: a report
@@ -102,7 +127,7 @@ void AddDream(const char* name, unsigned short x, unsigned short y)
     int slot = GridSlot(x, y);
     if (name[0] == '\0' || slot < 0)
         return;
-    DreamRecord* record = new (std::nothrow) DreamRecord;
+    DreamRecord* record = NewRecord<DreamRecord>();
     if (!record)
         return;
     CopyDreamName(record->name, name);
@@ -129,7 +154,7 @@ void AddDeltaObject(unsigned id, unsigned short x, unsigned short y)
     int slot = GridSlot(x, y);
     if (slot < 0)
         return;
-    DeltaObject* record = new (std::nothrow) DeltaObject;
+    DeltaObject* record = NewRecord<DeltaObject>();
     if (!record)
         return;
     record->id = id;

@@ -4,12 +4,28 @@
 #include <windows.h>
 #include "landmarks/Landmarks.h"
 
+// The list view's rows in their order, each as the grid slot of its record, kept beside the list
+// view so that finding a row's place costs no message to it: asked for one row at each step of a
+// binary search, the list view made a burst cost more the longer the list. A slot fits in 16
+// bits, half what a record pointer takes. rowOrderLength is -1 while the order is not known:
+// before the list's first refill, once its window is closed, and once the list view disagreed.
+extern unsigned short rowOrder[GRID_SLOTS];
+extern int rowOrderLength;
+
 // Item text: a dream's name, or a delta object's id as signed decimal.
 void FormatItemText(const Landmark* record, LandmarkKind kind, char* text, int size);
 // Sub-item 1: "x, y" in decimal.
 void FormatCoordsText(const Landmark* record, char* text, int size);
-// Inserts the record's row at the given index, with its item data and both texts.
-void InsertLandmarkRow(HWND list, const Landmark* record, LandmarkKind kind, int row);
+// Inserts the record's row at the given index, with its item data and both texts; returns the
+// row's index, or -1 when the list view refused it.
+int InsertLandmarkRow(HWND list, const Landmark* record, LandmarkKind kind, int row);
+
+// The order of the rows: that of CompareListItems, and rows that compare equal in the order of
+// their tiles, as a stable sort of the grid leaves them.
+int CompareRows(const Landmark* first, const Landmark* second);
+// Puts the slots of the kind's records into rowOrder in the order of their rows; returns how many.
+int OrderRows(LandmarkKind kind);
+void ForgetRowOrder();
 
 void SyncRowAdded(const Landmark* record, LandmarkKind kind);
 void SyncRowRemoved(const Landmark* record, LandmarkKind kind);

@@ -1,9 +1,12 @@
 // The landmarks the server reports, as the list window shows them: adds, replacements,
 // removals, the range and name rules, the map reset, and payloads the host gets wrong.
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/KeptRowOrder.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleTest.h"
 #include <cstring>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -72,7 +75,9 @@ TEST_F(LandmarkTest, OnlyTheLow16BitsOfADecodedCoordinateCount)
 }
 
 // The record keeps 49 characters and the NUL in 50 bytes: the guard bytes behind each heap
-// block show a copy that runs past them, even where the row's text is cut to 49 anyway.
+// block show a copy that runs past them, even where the row's text is cut to 49 anyway. Records
+// are kept in blocks of many, and the first record of a block lies at its end, so each name is
+// sent alone, into a block of its own, and removed again.
 TEST_F(LandmarkTest, NamesAreCutTo49CharactersAndNeverReadPastTheNameArea)
 {
     AllocationCounter allocations;
@@ -80,17 +85,22 @@ TEST_F(LandmarkTest, NamesAreCutTo49CharactersAndNeverReadPastTheNameArea)
     host.setup.moduleLoaded = [&](HMODULE module) { allocations.Install(module); };
     host.Start();
     ListWindowDriver list = OpenList();
-    host.SendDream(std::string(49, 'a').c_str(), 1, 1);
-    host.SendDream(std::string(50, 'b').c_str(), 2, 2);
-    host.SendDream(std::string(300, 'c').c_str(), 3, 3);
     unsigned char noTerminator[2048];
     std::memset(noTerminator, 'd', sizeof noTerminator);
-    host.SendDreamPayload(noTerminator, 4, 4);
-    std::vector<ListRow> expected = {{std::string(49, 'a'), "1, 1"},
-                                     {std::string(49, 'b'), "2, 2"},
-                                     {std::string(49, 'c'), "3, 3"},
-                                     {std::string(49, 'd'), "4, 4"}};
-    EXPECT_EQ(expected, list.Rows());
+    const struct {
+        std::function<void()> send;
+        std::string shown;
+    } names[] = {
+        {[&] { host.SendDream(std::string(49, 'a').c_str(), 1, 1); }, std::string(49, 'a')},
+        {[&] { host.SendDream(std::string(50, 'b').c_str(), 1, 1); }, std::string(49, 'b')},
+        {[&] { host.SendDream(std::string(300, 'c').c_str(), 1, 1); }, std::string(49, 'c')},
+        {[&] { host.SendDreamPayload(noTerminator, 1, 1); }, std::string(49, 'd')},
+    };
+    for (const auto& name : names) {
+        name.send();
+        EXPECT_EQ(std::vector<ListRow>({{name.shown, "1, 1"}}), list.Rows());
+        host.SendDreamRemove(1, 1);
+    }
 
     host.Stop();
     EXPECT_LE(4u, allocations.Allocations()) << "the records were counted";
@@ -128,6 +138,62 @@ TEST_F(LandmarkTest, RemovalsTakeTheRowAwayAndAnIdOfZeroRemovesTheObject)
     host.SendDeltaObject(0, 9, 9);
     EXPECT_EQ(std::vector<ListRow>({{"6", "2, 2"}}), list.Rows());
     EXPECT_TRUE(host.clientTexts.empty());
+}
+
+// The module keeps the rows' order beside the list view; after every change it must name the
+// list view's rows one by one, and rows added one at a time stand as a refill puts them, equal
+// names in the order of their tiles.
+TEST_F(LandmarkTest, TheKeptRowOrderFollowsTheListViewThroughEveryChange)
+{
+    ListWindowDriver list = OpenList();
+    const struct {
+        const char* step;
+        std::function<void()> act;
+    } steps[] = {
+        {"the list opened empty", [] {}},
+        {"dreams added", [&] {
+             for (int i = 0; i < 30; ++i)
+                 host.SendDream(i % 3 == 0 ? "Same" : ("dream " + std::to_string((i * 7) % 30)).c_str(), (i * 37) % 200, i);
+         }},
+        {"equal names on tiles before and after the others", [&] {
+             host.SendDream("same", 199, 199);
+             host.SendDream("Same", 0, 0);
+         }},
+        {"the first row removed", [&] { host.SendDreamRemove(0, 0); }},
+        {"a row in the middle removed", [&] { host.SendDreamRemove((5 * 37) % 200, 5); }},
+        {"a dream replaced", [&] { host.SendDream("aaa first now", (6 * 37) % 200, 6); }},
+        {"a removal of an empty tile", [&] { host.SendDreamRemove(150, 150); }},
+        {"delta objects shown", [&] { list.ChooseMode(1); }},
+        {"delta objects added and removed", [&] {
+             for (int i = 0; i < 20; ++i)
+                 host.SendDeltaObject(i % 4 == 0 ? 77 : 0xFFFFFF00u + i, i, 2 * i);
+             host.SendDeltaObject(0, 4, 8);
+         }},
+        {"dreams shown again", [&] { list.ChooseMode(0); }},
+        {"the list closed and opened again", [&] {
+             host.Activate(false);
+             host.Activate(true);
+             list = ListWindowDriver(host.GameWindow());
+         }},
+        {"the map reset", [&] { host.SendServerLine("]cc"); }},
+        {"a dream after the reset", [&] { host.SendDream("After", 3, 3); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.act();
+        host.PumpMessages();
+        ExpectRowOrderKept(host.Module(), list.List());
+    }
+
+    host.SendDream("Same", 10, 10);
+    host.SendDream("Same", 5, 5);
+    std::vector<ListRow> added = list.Rows();
+    list.ChooseMode(1);
+    list.ChooseMode(0);
+    EXPECT_EQ(list.Rows(), added) << "rows added one by one stand where a refill puts them";
+
+    host.Activate(false);
+    EXPECT_FALSE(ReadKeptRowOrder(host.Module()).known) << "the order outlived its window";
 }
 
 TEST_F(LandmarkTest, DreamsAndDeltaObjectsOnOneTileAreIndependent)

@@ -24,7 +24,11 @@ namespace {
 
 int confirmations = 100;
 
-const size_t BOTH_GRIDS_FULL = 2 * 40000;
+// The bytes 40,000 dreams (a tile and a 50-byte name) and 40,000 delta objects (a tile and an
+// id) hold themselves. The module keeps its records in blocks of many, so with both grids full
+// its heap may hold a little more for the blocks' bookkeeping and their free slots, no more.
+const size_t BOTH_GRIDS_FULL = 40000 * (4 + 50) + 40000 * (4 + 4);
+const size_t BOOKKEEPING = BOTH_GRIDS_FULL / 50;
 
 class LeakTest : public testing::Test {
 protected:
@@ -75,7 +79,8 @@ TEST_F(LeakTest, FillingBothGridsAndResettingAHundredTimesGivesEveryBlockBack)
 
     for (int round = 0; round < 100; ++round) {
         FillBothGrids(host);
-        ASSERT_EQ(blocks + BOTH_GRIDS_FULL, allocations.Blocks()) << "round " << round << ": both grids full";
+        ASSERT_LE(bytes + BOTH_GRIDS_FULL, allocations.Bytes()) << "round " << round << ": both grids full";
+        ASSERT_GE(bytes + BOTH_GRIDS_FULL + BOOKKEEPING, allocations.Bytes()) << "round " << round << ": both grids full";
         host.SendServerLine("]cc");
         ASSERT_EQ(blocks, allocations.Blocks()) << "round " << round << ": after the map reset";
     }

@@ -19,10 +19,7 @@
 #include "navigation/Positions.h"
 #include "settings/Settings.h"
 #include <commctrl.h>
-#include <algorithm>
 #include <climits>
-#include <memory>
-#include <new>
 
 HWND listWindow;
 int listMode;
@@ -189,6 +186,7 @@ void TearDown(HWND window)
     listWindow = nullptr;
     listView = nullptr;
     ForgetListRedrawHold();
+    ForgetRowOrder();
     KeepColumnWidths(GetDlgItem(window, IDC_LIST));
     target = nullptr;
     HoldHostCalls();
@@ -196,16 +194,6 @@ void TearDown(HWND window)
         FlyStop();
     HostSetActive(moduleInstance, 0);
     ReleaseHostCalls();
-}
-
-// Without memory to order the rows first, the list view sorts them.
-void AppendRowsAndSort(HWND list, LandmarkKind kind)
-{
-    int rows = 0;
-    for (int slot = 0; slot < GRID_SLOTS; ++slot)
-        if (const Landmark* record = LandmarkAt(kind, slot))
-            InsertLandmarkRow(list, record, kind, rows++);
-    SendMessageA(list, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(CompareListItems));
 }
 
 // Nothing here follows single rows as they go, so emptying the list needs no notice per row.
@@ -275,27 +263,12 @@ void RefillList()
     HoldListRedrawUntilIdle(listWindow, list);
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
     LandmarkKind kind = listMode == DREAMS ? DREAMS : DELTA_OBJECTS;
-    int count = 0;
-    for (int slot = 0; slot < GRID_SLOTS; ++slot)
-        count += LandmarkAt(kind, slot) != nullptr;
-    std::unique_ptr<const Landmark*[]> rows(new (std::nothrow) const Landmark*[count]);
-    if (!rows) {
-        AppendRowsAndSort(list, kind);
-        return;
-    }
-    int row = 0;
-    for (int slot = 0; slot < GRID_SLOTS; ++slot)
-        if (const Landmark* record = LandmarkAt(kind, slot))
-            rows[row++] = record;
-    // Stable, as the list view's own sort is: rows that compare equal stay in the order of
-    // their tiles.
-    std::stable_sort(rows.get(), rows.get() + count, [](const Landmark* first, const Landmark* second) {
-        return CompareListItems(reinterpret_cast<LPARAM>(first), reinterpret_cast<LPARAM>(second), 0) < 0;
-    });
+    int count = OrderRows(kind);
     // Last row first, each at the top: the list view empties such a list, at the next refill or
     // the map reset, in well under half the time it takes for rows appended in their order.
-    for (row = count - 1; row >= 0; --row)
-        InsertLandmarkRow(list, rows[row], kind, 0);
+    for (int row = count - 1; row >= 0; --row)
+        if (InsertLandmarkRow(list, LandmarkAt(kind, rowOrder[row]), kind, 0) < 0)
+            ForgetRowOrder();
 }
 
 int CALLBACK CompareListItems(LPARAM lParam1, LPARAM lParam2, LPARAM)

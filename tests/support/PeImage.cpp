@@ -39,19 +39,24 @@ struct FileImage {
     }
 };
 
+bool ReadHeaders(const std::string& path, FileImage& file)
+{
+    file.bytes = ReadFileBytes(path);
+    const IMAGE_DOS_HEADER* dos = file.At<IMAGE_DOS_HEADER>(0);
+    if (!dos || dos->e_magic != IMAGE_DOS_SIGNATURE)
+        return false;
+    file.nt = file.At<IMAGE_NT_HEADERS32>(dos->e_lfanew);
+    return file.nt && file.nt->Signature == IMAGE_NT_SIGNATURE &&
+           file.nt->OptionalHeader.Magic == IMAGE_NT_OPTIONAL_HDR32_MAGIC;
+}
+
 }
 
 PeImage ReadPeImage(const std::string& path)
 {
     PeImage image;
     FileImage file;
-    file.bytes = ReadFileBytes(path);
-    const IMAGE_DOS_HEADER* dos = file.At<IMAGE_DOS_HEADER>(0);
-    if (!dos || dos->e_magic != IMAGE_DOS_SIGNATURE)
-        return image;
-    file.nt = file.At<IMAGE_NT_HEADERS32>(dos->e_lfanew);
-    if (!file.nt || file.nt->Signature != IMAGE_NT_SIGNATURE ||
-        file.nt->OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR32_MAGIC)
+    if (!ReadHeaders(path, file))
         return image;
     image.valid = true;
     image.machine = file.nt->FileHeader.Machine;
@@ -98,4 +103,30 @@ PeImage ReadPeImage(const std::string& path)
         }
     }
     return image;
+}
+
+unsigned SymbolAddress(const std::string& path, const std::string& name)
+{
+    FileImage file;
+    if (!ReadHeaders(path, file))
+        return 0;
+    const IMAGE_FILE_HEADER& header = file.nt->FileHeader;
+    size_t table = header.PointerToSymbolTable;
+    size_t strings = table + static_cast<size_t>(header.NumberOfSymbols) * IMAGE_SIZEOF_SYMBOL;
+    const IMAGE_SECTION_HEADER* sections = IMAGE_FIRST_SECTION(file.nt);
+    for (DWORD i = 0; table && i < header.NumberOfSymbols; ++i) {
+        const IMAGE_SYMBOL* symbol = file.At<IMAGE_SYMBOL>(table + static_cast<size_t>(i) * IMAGE_SIZEOF_SYMBOL);
+        if (!symbol)
+            return 0;
+        std::string symbolName;
+        if (symbol->N.Name.Short)
+            symbolName.assign(reinterpret_cast<const char*>(symbol->N.ShortName),
+                              strnlen(reinterpret_cast<const char*>(symbol->N.ShortName), 8));
+        else if (strings + symbol->N.Name.Long < file.bytes.size())
+            symbolName = file.bytes.c_str() + strings + symbol->N.Name.Long;
+        if (symbolName == name && symbol->SectionNumber > 0 && symbol->SectionNumber <= header.NumberOfSections)
+            return sections[symbol->SectionNumber - 1].VirtualAddress + symbol->Value;
+        i += symbol->NumberOfAuxSymbols;
+    }
+    return 0;
 }
