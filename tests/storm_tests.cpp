@@ -555,22 +555,6 @@ std::string WindowMessageName(UINT message)
     return std::string();
 }
 
-// One row of the list view, read as a user reads it.
-ListRow ReadRow(HWND list, int row)
-{
-    ListRow read;
-    for (int column = 0; column < 2; ++column) {
-        char text[256] = "";
-        LVITEMA item = {};
-        item.iSubItem = column;
-        item.pszText = text;
-        item.cchTextMax = sizeof text;
-        SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
-        (column == 0 ? read.text : read.coords) = text;
-    }
-    return read;
-}
-
 bool RowsInOrder(int mode, const ListRow& first, const ListRow& second)
 {
     return mode == DREAM ? ReferenceNameOrder(first.text, second.text) <= 0
@@ -1195,7 +1179,7 @@ private:
 
     Tile RowTile(const ListWindowDriver& list, int row)
     {
-        std::string coords = ReadRow(list.List(), row).coords;
+        std::string coords = list.Row(row).coords;
         Tile tile;
         sscanf(coords.c_str(), "%d, %d", &tile.x, &tile.y);
         return tile;
@@ -1830,8 +1814,8 @@ private:
         }
         for (int sample = 0; sample < SAMPLED_ROWS; ++sample) {
             int row = std::uniform_int_distribution<int>(0, static_cast<int>(count) - 2)(sampling);
-            ListRow first = ReadRow(list.List(), row);
-            ListRow second = ReadRow(list.List(), row + 1);
+            ListRow first = list.Row(row);
+            ListRow second = list.Row(row + 1);
             EXPECT_TRUE(RowsInOrder(model.mode, first, second))
                 << "rows " << row << " and " << row + 1 << " out of order: " << first << " " << second;
             for (const ListRow& read : {first, second}) {

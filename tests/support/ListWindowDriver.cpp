@@ -50,8 +50,13 @@ std::vector<ListRow> ListWindowDriver::Rows() const
 {
     std::vector<ListRow> rows;
     for (int row = 0; row < RowCount(); ++row)
-        rows.push_back({ItemText(List(), row, 0), ItemText(List(), row, 1)});
+        rows.push_back(Row(row));
     return rows;
+}
+
+ListRow ListWindowDriver::Row(int row) const
+{
+    return {ItemText(List(), row, 0), ItemText(List(), row, 1)};
 }
 
 int ListWindowDriver::RowCount() const

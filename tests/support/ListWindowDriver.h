@@ -23,6 +23,8 @@ public:
     HWND FlyButton() const;
 
     std::vector<ListRow> Rows() const;
+    // One row, read without the others: a full list takes seconds to read whole.
+    ListRow Row(int row) const;
     int RowCount() const;
     int RowOf(const std::string& text) const;
     int SelectedRow() const;
