@@ -599,3 +599,71 @@ TEST_F(ReentryTest, FlyClickedInsideTheLinesThatEndAFlightStartsFromThePlayer)
     EXPECT_EQ("You:    10 , 14", CameraLineDrawn());
     EXPECT_EQ("10, 14", ClientCamera());
 }
+
+namespace {
+
+// A thread hook of the host's that sees each window as the system begins to make it.
+class CreationHook {
+public:
+    explicit CreationHook(std::function<void(const char* caption)> seen)
+    {
+        current = this;
+        this->seen = std::move(seen);
+        hook = SetWindowsHookExA(WH_CBT, See, nullptr, GetCurrentThreadId());
+    }
+    ~CreationHook()
+    {
+        UnhookWindowsHookEx(hook);
+        current = nullptr;
+    }
+
+private:
+    static LRESULT CALLBACK See(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_CREATEWND && current) {
+            const CREATESTRUCTA* create = reinterpret_cast<const CBT_CREATEWNDA*>(lParam)->lpcs;
+            if (create->lpszName && !IS_INTRESOURCE(create->lpszName))
+                current->seen(create->lpszName);
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static CreationHook* current;
+    std::function<void(const char*)> seen;
+    HHOOK hook = nullptr;
+};
+
+CreationHook* CreationHook::current;
+
+}
+
+// The host asks for the same dialog again while the system is still making the first one, before
+// its initialisation has run: the dialog that finds the other one open closes itself, and one
+// stays, the one the module keeps.
+TEST_F(ReentryTest, ADialogAskedForAgainInsideItsOwnMakingIsMadeOnce)
+{
+    const struct {
+        const char* title;
+        std::function<void()> open;
+        std::function<void()> close;
+    } cases[] = {
+        {"Tandrel", [&] { host.Activate(true); }, [&] { host.Activate(false); }},
+        {"Tandrel Options", [&] { host.Beckon(); }, [&] { host.Beckon(); }},
+    };
+    for (const auto& dialog : cases) {
+        SCOPED_TRACE(dialog.title);
+        bool asked = false;
+        {
+            CreationHook hook([&](const char* caption) {
+                if (!asked && std::string(caption) == dialog.title) {
+                    asked = true;
+                    dialog.open();
+                }
+            });
+            dialog.open();
+        }
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(1, WindowsTitled(dialog.title));
+        dialog.close();
+        EXPECT_EQ(0, WindowsTitled(dialog.title)) << "a dialog the module does not keep was left open";
+    }
+}
