@@ -1445,6 +1445,8 @@ private:
         }
         model.plan.clear();
         model.ShutDown();
+        // Shutdown sent the rest of the command whose text the host called it from.
+        sendingInsideCommand = false;
     }
 
     // OnLoad after a finished Shutdown starts the module afresh; at any other time it does
