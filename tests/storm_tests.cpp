@@ -39,6 +39,42 @@
 
 namespace {
 
+// The step being played and the last actions, kept without the heap, for a crash: a storm that
+// dies of an access violation says where it was, even when it was not tracing.
+const int RECENT_ACTIONS = 8;
+char recentActions[RECENT_ACTIONS][240];
+int recentSteps[RECENT_ACTIONS];
+int recentCount;
+int stepPlaying = -1;
+
+void RememberAction(int step, const std::string& action)
+{
+    int slot = recentCount++ % RECENT_ACTIONS;
+    recentSteps[slot] = step;
+    snprintf(recentActions[slot], sizeof recentActions[slot], "%s", action.c_str());
+}
+
+void SayOnStandardError(const char* text)
+{
+    DWORD written;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), text, static_cast<DWORD>(strlen(text)), &written, nullptr);
+}
+
+LONG CALLBACK ReportCrash(EXCEPTION_POINTERS* exception)
+{
+    if (exception->ExceptionRecord->ExceptionCode != EXCEPTION_ACCESS_VIOLATION)
+        return EXCEPTION_CONTINUE_SEARCH;
+    static char line[400];
+    snprintf(line, sizeof line, "storm: access violation at %p while playing step %d; the steps before it:\n",
+             exception->ExceptionRecord->ExceptionAddress, stepPlaying);
+    SayOnStandardError(line);
+    for (int i = std::max(0, recentCount - RECENT_ACTIONS); i < recentCount; ++i) {
+        snprintf(line, sizeof line, "  step %d: %s\n", recentSteps[i % RECENT_ACTIONS], recentActions[i % RECENT_ACTIONS]);
+        SayOnStandardError(line);
+    }
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
 unsigned commandLineSeed;
 int commandLineSteps;
 bool seedGiven;
@@ -508,6 +544,18 @@ private:
     HFONT font;
 };
 
+// Every heap of the process, validated: a write into a freed block shows at the step that made it
+// rather than at some later allocation.
+int BrokenHeaps()
+{
+    HANDLE heaps[64];
+    DWORD count = std::min<DWORD>(GetProcessHeaps(64, heaps), 64);
+    int broken = 0;
+    for (DWORD i = 0; i < count; ++i)
+        broken += !HeapValidate(heaps[i], 0, nullptr);
+    return broken;
+}
+
 // What a storm got to see, for its figures and to show that its checks had work to do.
 struct StormCounts {
     int faultsInjected = 0;
@@ -624,14 +672,19 @@ public:
     void Run(int steps)
     {
         for (step = 0; step < steps && !testing::Test::HasFatalFailure(); ++step) {
+            stepPlaying = step;
             BeginStep();
             PlayOneStep();
             FinishOuterCall();
             host.PumpMessages();
             FinishOuterCall();
             lastAction += nestedLog;
-            if (traceSteps)
+            RememberAction(step, lastAction);
+            // Flushed at once: a replay that crashes must still show its last steps.
+            if (traceSteps) {
                 printf("step %d: %s\n", step, lastAction.c_str());
+                fflush(stdout);
+            }
             CheckInvariants();
             if (testing::Test::HasFailure())
                 return;
@@ -1377,6 +1430,8 @@ private:
         }
         model.plan.clear();
         model.ShutDown();
+        // Shutdown sent the rest of the command whose text the host called it from.
+        sendingInsideCommand = false;
     }
 
     // OnLoad after a finished Shutdown starts the module afresh; at any other time it does
@@ -1953,6 +2008,7 @@ private:
         EXPECT_EQ(0u, allocations.Overruns()) << "heap blocks written past their end";
         EXPECT_EQ(0u, allocations.DoubleFrees()) << "heap blocks freed twice";
         EXPECT_EQ(0u, allocations.StrayFrees()) << "frees of what was never a block";
+        ASSERT_EQ(0, BrokenHeaps()) << "heaps of the process broken";
     }
 
     std::mt19937 random;
@@ -2165,6 +2221,7 @@ int main(int argc, char** argv)
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     testing::InitGoogleTest(&argc, argv);
+    AddVectoredExceptionHandler(1, ReportCrash);
     commandLineSteps = 5000;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--seed=", 7) == 0) {
