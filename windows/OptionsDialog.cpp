@@ -105,13 +105,7 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
         }
         optionsWindow = dialog;
         FillFields(dialog);
-        // The focus goes to OK here rather than in the dialog manager's own step after this
-        // returns. The game window loses the focus in that step, and a host that closed the
-        // dialog from inside it was followed by writes into freed heap memory, the dialog
-        // manager going on with a dialog that was gone. From here, the same focus change leaves
-        // the dialog manager nothing to do afterwards.
-        SetFocus(GetDlgItem(dialog, IDOK));
-        return FALSE;
+        return TRUE;
     case WM_COMMAND: {
         if (HIWORD(wParam) != BN_CLICKED)
             return FALSE;
