@@ -40,8 +40,8 @@ void BindToHost();
 // Shows the warning when the host is older than the oldest supported version.
 void WarnAboutOldHost();
 
-// Bounded to the module's own lifecycle: once Shutdown has returned these call nothing, and
-// the folder reads as unknown.
+// False when the host cannot tell the folder, or once Shutdown has returned and the host is
+// called no more; the buffer then holds an empty string.
 bool HostGetModuleFolder(HINSTANCE module, char folder[MAX_PATH]);
 // Inline: the dispatch decodes three numbers for every landmark the server reports.
 inline bool HostCanDecodeNumbers()

@@ -32,14 +32,11 @@ void FlyStart()
 {
     if (!ModuleRunning() || !IsWindow(listWindow) || !target)
         return;
+    // Without its timer the flight would stand still under a button that reads "Stop".
+    if (!SetTimer(listWindow, FLY_TIMER_ID, settings.flyDelay, nullptr))
+        return;
     SetFlyButtonText("Stop");
     flying = true;
-    // Without its timer the flight would stand still under a button that reads "Stop".
-    if (!SetTimer(listWindow, FLY_TIMER_ID, settings.flyDelay, nullptr)) {
-        SetFlyButtonText("Fly");
-        flying = false;
-        return;
-    }
     FlyStep();
 }
 
