@@ -47,10 +47,8 @@ void Shutdown()
     if (moduleLifecycle != MODULE_RUNNING)
         return;
     moduleLifecycle = MODULE_SHUTTING_DOWN;
-    if (IsWindow(listWindow))
-        DestroyWindow(listWindow);
-    if (IsWindow(optionsWindow))
-        DestroyWindow(optionsWindow);
+    LetListWindowGo();
+    LetOptionsDialogGo();
     SendEverythingOwed();
     SaveSettings();
     FreeLandmarkGrids();

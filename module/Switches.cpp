@@ -12,7 +12,8 @@ bool compassActive;
 
 // Neither switch keeps what CreateDialogParamA returns: each dialog makes itself the list window
 // or the options dialog as it initialises, and the host may have closed it, or opened another,
-// before the call returns.
+// before the call returns. A dialog the host closes while it is being made, or while it is in
+// the middle of a message, goes when that ends; asked for again before, it stays.
 void __stdcall Activate(unsigned on)
 {
     if (!ModuleRunning())
@@ -20,14 +21,20 @@ void __stdcall Activate(unsigned on)
     if (on & 0xFF) {
         compassActive = true;
         WithdrawSwitchOff();
-        if (!IsWindow(listWindow))
-            CreateDialogParamA(moduleInstance, MAKEINTRESOURCEA(IDD_LIST), gameWindow, ListDialogProc, 0);
+        if (IsWindow(listWindow)) {
+            KeepDialogOpen(listActivity, listWindow);
+            ShowWindow(listWindow, SW_SHOWNORMAL);
+            return;
+        }
+        BeginDialogActivity(listActivity);
+        CreateDialogParamA(moduleInstance, MAKEINTRESOURCEA(IDD_LIST), gameWindow, ListDialogProc, 0);
         if (IsWindow(listWindow))
             ShowWindow(listWindow, SW_SHOWNORMAL);
+        EndDialogActivity(listActivity);
     } else {
         compassActive = false;
         if (IsWindow(listWindow))
-            DestroyWindow(listWindow);
+            CloseDialog(listActivity, listWindow);
     }
 }
 
@@ -36,10 +43,17 @@ void Beckon()
     if (!ModuleRunning())
         return;
     if (IsWindow(optionsWindow)) {
-        DestroyWindow(optionsWindow);
+        if (!DialogClosing(optionsActivity, optionsWindow)) {
+            CloseDialog(optionsActivity, optionsWindow);
+            return;
+        }
+        KeepDialogOpen(optionsActivity, optionsWindow);
+        ShowWindow(optionsWindow, SW_SHOWNORMAL);
         return;
     }
+    BeginDialogActivity(optionsActivity);
     CreateDialogParamA(moduleInstance, MAKEINTRESOURCEA(IDD_OPTIONS), gameWindow, OptionsDialogProc, 0);
     if (IsWindow(optionsWindow))
         ShowWindow(optionsWindow, SW_SHOWNORMAL);
+    EndDialogActivity(optionsActivity);
 }

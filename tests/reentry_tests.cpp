@@ -145,6 +145,16 @@ protected:
         return false;
     }
 
+    static bool ProcessHeapsWhole()
+    {
+        HANDLE heaps[64];
+        DWORD count = GetProcessHeaps(64, heaps);
+        for (DWORD i = 0; i < count && i < 64; ++i)
+            if (!HeapValidate(heaps[i], 0, nullptr))
+                return false;
+        return true;
+    }
+
     int WindowsTitled(const char* title)
     {
         int count = 0;
@@ -422,6 +432,45 @@ TEST_F(ReentryTest, TheHostSwitchingInsideADialogsCreationLeavesOneWindowKeptInS
     host.Shutdown();
     std::vector<HWND> left = ModuleWindowsLeft(host.GameWindow());
     EXPECT_TRUE(left.empty()) << "windows left after Shutdown: " << DescribeWindows(left);
+}
+
+// A host that switches the module off as the game loses the focus does so while a dialog the
+// user brings to the front is still taking it: inside the dialog manager's own activation. The
+// dialog goes as that activation ends, and the process's heaps stay whole.
+TEST_F(ReentryTest, ADialogClosedWhileItIsActivatedGoesAsTheActivationEnds)
+{
+    const struct {
+        const char* name;
+        const char* title;
+        std::function<void()> open;
+        std::function<void()> inside;
+    } cases[] = {
+        {"the list window switched off", "Tandrel", [&] { host.Activate(true); }, [&] { host.Activate(false); }},
+        {"the options dialog beckoned", "Tandrel Options", [&] { host.Beckon(); }, [&] { host.Beckon(); }},
+        {"the list window at Shutdown", "Tandrel", [&] { host.OnLoad(); host.Activate(true); }, [&] { host.Shutdown(); }},
+    };
+    for (const auto& dialog : cases) {
+        SCOPED_TRACE(dialog.name);
+        for (int round = 0; round < 3; ++round) {
+            dialog.open();
+            host.PumpMessages();
+            HWND opened = FindWindowA(nullptr, dialog.title);
+            ASSERT_TRUE(opened);
+            GiveTheGameWindowTheFocus();
+            bool acted = false;
+            host.duringGameWindowMessage = [&](UINT message) {
+                if (!acted && message == WM_KILLFOCUS) {
+                    acted = true;
+                    dialog.inside();
+                }
+            };
+            SetActiveWindow(opened);
+            host.duringGameWindowMessage = nullptr;
+            ASSERT_TRUE(acted) << "the game window kept the focus";
+            EXPECT_FALSE(IsWindow(opened)) << "the dialog outlived its activation";
+            EXPECT_TRUE(ProcessHeapsWhole());
+        }
+    }
 }
 
 // The host may call Shutdown from inside the first line of the camera's way home. The move is

@@ -999,9 +999,16 @@ private:
                     ++counts.switchOffsWithdrawn;
                 }
         }
+        bool making = running && !(model.listWindow && IsWindow(model.listWindow));
+        if (running && !making)
+            WithdrawClose(model.listWindow);
         int made = counts.listWindowsMade;
         Busy listBusy(listChanging, "the list window's making");
-        host.ActivateRaw(argument);
+        // The making is the export's call; the host's loop runs after it.
+        makings[0] += making;
+        reinterpret_cast<void(__stdcall*)(unsigned)>(reinterpret_cast<void*>(GetProcAddress(host.Module(), "Activate")))(argument);
+        makings[0] -= making;
+        host.PumpMessages();
         if (running && !wasOpen && counts.listWindowsMade == made)
             ADD_FAILURE() << "Activate(" << argument << ") opened no list window";
     }
@@ -1018,8 +1025,59 @@ private:
             Busy listBusy(listChanging, "the list window's closing");
             host.ActivateRaw(argument);
         }
-        if (running && closing && IsWindow(closing))
-            ADD_FAILURE() << "Activate(" << argument << ") left the list window open";
+        if (running)
+            ExpectClosed(closing, ModuleDialog::LIST, "Activate(" + std::to_string(argument) + ") left the list window open");
+    }
+
+    // A dialog closed while a dialog of its kind is in the middle of a message, or being made,
+    // goes as the last of those ends: the system's dialog code still uses its data there. Its
+    // close is owed until then, and a switch that asks for it again withdraws it.
+    bool DialogKindBusy(ModuleDialog which)
+    {
+        return DialogLives::MessagesInProgress(which) > 0 || makings[which == ModuleDialog::LIST ? 0 : 1] > 0;
+    }
+
+    void ExpectClosed(HWND dialog, ModuleDialog which, const std::string& what)
+    {
+        if (!dialog || !IsWindow(dialog))
+            return;
+        if (DialogKindBusy(which))
+            owedCloses.push_back({dialog, which, what});
+        else
+            ADD_FAILURE() << what;
+    }
+
+    // Once its destruction has begun, a dialog is going whatever the host asks.
+    bool CloseOwed(HWND dialog) const
+    {
+        for (const OwedClose& owed : owedCloses)
+            if (owed.dialog == dialog && !DialogLives::BeingDestroyed(dialog))
+                return true;
+        return false;
+    }
+
+    bool CloseOwedFor(ModuleDialog which) const
+    {
+        for (const OwedClose& owed : owedCloses)
+            if (owed.which == which && IsWindow(owed.dialog))
+                return true;
+        return false;
+    }
+
+    void WithdrawClose(HWND dialog)
+    {
+        for (size_t i = owedCloses.size(); i-- > 0;)
+            if (owedCloses[i].dialog == dialog)
+                owedCloses.erase(owedCloses.begin() + i);
+    }
+
+    // At the end of a step nothing of the module's is in the middle of a message.
+    void CheckOwedCloses()
+    {
+        for (const OwedClose& owed : owedCloses)
+            if (IsWindow(owed.dialog))
+                ADD_FAILURE() << owed.what << ", also after the step";
+        owedCloses.clear();
     }
 
     // While a dialog is being made or closed it is hidden: the user cannot reach it, and the
@@ -1097,7 +1155,7 @@ private:
             Switch();
             return;
         }
-        if (!listChanging.empty()) {
+        if (!listChanging.empty() || CloseOwedFor(ModuleDialog::LIST)) {
             Position();
             return;
         }
@@ -1140,8 +1198,7 @@ private:
                 Busy listBusy(listChanging, "the list window's closing");
                 list.Close();
             }
-            if (IsWindow(closing))
-                ADD_FAILURE() << "the close box left the list window open";
+            ExpectClosed(closing, ModuleDialog::LIST, "the close box left the list window open");
         }
     }
 
@@ -1204,6 +1261,10 @@ private:
             Switch();
             return;
         }
+        if (CloseOwedFor(ModuleDialog::LIST)) {
+            Position();
+            return;
+        }
         ListWindowDriver list = List();
         if (!model.hasTarget || Chance(10))
             SelectRow(list);
@@ -1244,16 +1305,29 @@ private:
         bool running = model.Running();
         bool wasOpen = model.optionsOpen;
         HWND closing = model.optionsWindow;
-        lastAction = wasOpen ? "beckon to close" : "beckon to open";
+        // A dialog whose close is owed is closed for the host: Beckon asks for it again.
+        bool reopening = running && wasOpen && CloseOwed(closing);
+        if (reopening)
+            WithdrawClose(closing);
+        bool making = running && !wasOpen;
+        lastAction = reopening ? "beckon to open again" : wasOpen ? "beckon to close" : "beckon to open";
         int made = counts.optionsDialogsMade;
         {
             Busy optionsBusy(optionsChanging, wasOpen ? "the options dialog's closing" : "the options dialog's making");
-            host.Beckon();
+            makings[1] += making;
+            CallExport("Beckon");
+            makings[1] -= making;
+            host.PumpMessages();
         }
         if (!running)
             return;
-        if (wasOpen && IsWindow(closing))
-            ADD_FAILURE() << "Beckon left the options dialog open";
+        if (reopening) {
+            if (!IsWindow(closing))
+                ADD_FAILURE() << "Beckon did not keep the options dialog it was asked for again";
+            return;
+        }
+        if (wasOpen)
+            ExpectClosed(closing, ModuleDialog::OPTIONS, "Beckon left the options dialog open");
         if (!wasOpen && counts.optionsDialogsMade == made)
             ADD_FAILURE() << "Beckon opened no options dialog";
         if (!wasOpen && model.optionsOpen)
@@ -1263,7 +1337,7 @@ private:
     // Opens the dialog, or works it: OK after typing, Cancel, its close box, Beckon again.
     void OptionsAction()
     {
-        if (!model.optionsOpen || (!optionsChanging.empty() && !inSaveBox)) {
+        if (!model.optionsOpen || (!optionsChanging.empty() && !inSaveBox) || CloseOwedFor(ModuleDialog::OPTIONS)) {
             Beckon();
             return;
         }
@@ -1291,8 +1365,7 @@ private:
             ConfirmOptions(options);
             return;
         }
-        if (IsWindow(closing))
-            ADD_FAILURE() << "the options dialog outlived its " << lastAction;
+        ExpectClosed(closing, ModuleDialog::OPTIONS, "the options dialog outlived its " + lastAction);
     }
 
     // The fields are taken and saved before the box of a failed save; the dialog closes after
@@ -1326,8 +1399,7 @@ private:
         }
         confirmingDialog = outerConfirming;
         faults.Lift();
-        if (IsWindow(dialog))
-            ADD_FAILURE() << "the options dialog outlived its OK";
+        ExpectClosed(dialog, ModuleDialog::OPTIONS, "the options dialog outlived its OK");
     }
 
     // The user types a few fields; the fields read as OK will read them.
@@ -1402,11 +1474,22 @@ private:
         if (boxShown && nesting)
             host.AnswerMessageBox();
         model.lifecycle = SHUTTING_DOWN;
+        // Shutdown tears the list window down first thing, and lets both dialogs go at once.
+        HWND list = model.listWindow;
+        HWND options = model.optionsWindow;
+        if (list) {
+            model.listWindow = nullptr;
+            TearDownModelList();
+        }
+        model.optionsWindow = nullptr;
+        model.optionsOpen = false;
         {
             Busy listBusy(listChanging, "Shutdown");
             Busy optionsBusy(optionsChanging, "Shutdown");
             host.Shutdown();
         }
+        ExpectClosed(list, ModuleDialog::LIST, "Shutdown left the list window open");
+        ExpectClosed(options, ModuleDialog::OPTIONS, "Shutdown left the options dialog open");
         faults.Lift();
         FinishShutdown();
         ++counts.shutdowns;
@@ -1991,6 +2074,7 @@ private:
 
     void CheckInvariants()
     {
+        CheckOwedCloses();
         CheckCameraLines();
         CheckList();
         EXPECT_EQ(model.optionsOpen ? 1 : 0, OptionsDialogDriver::CountOpen(owner)) << "options dialogs open";
@@ -2039,6 +2123,15 @@ private:
     bool inSaveBox = false;
     std::string listChanging;
     std::string optionsChanging;
+    // The makings of each kind of dialog under way, and the dialogs whose close waits for their
+    // kind to be idle, with what closed them.
+    int makings[2] = {0, 0};
+    struct OwedClose {
+        HWND dialog;
+        ModuleDialog which;
+        std::string what;
+    };
+    std::vector<OwedClose> owedCloses;
     bool nestingAllowed = true;
     bool callOutsBroken = false;
     // What the model has taken of the module's calls out, and where the client's camera is.

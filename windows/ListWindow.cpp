@@ -7,6 +7,8 @@
 // the creation. A dialog that finds another list window already open closes itself, so there
 // is never more than one. Only the dialog that is the list window tears down: it stores the
 // widths, drops the target, brings the camera home and tells the host.
+// The one exception is Shutdown, which cannot wait for a busy dialog: it tears the window down
+// at once and leaves the dialog, which takes no command any more, to go when its kind is idle.
 #include "windows/ListWindow.h"
 #include "windows/ListOrder.h"
 #include "windows/ListRedraw.h"
@@ -24,6 +26,7 @@
 HWND listWindow;
 int listMode;
 HWND listView;
+DialogActivity listActivity;
 
 namespace {
 
@@ -64,6 +67,11 @@ int Span(LONG from, LONG to)
     return static_cast<int>(span);
 }
 
+LRESULT CALLBACK WatchListWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return PassWatchedMessage(listActivity, window, message, wParam, lParam);
+}
+
 void InitListWindow(HWND window)
 {
     if (IsWindow(listWindow) && listWindow != window) {
@@ -71,6 +79,7 @@ void InitListWindow(HWND window)
         return;
     }
     listWindow = window;
+    WatchDialog(window, WatchListWindow);
 
     // An entry or a column is only added behind the one before it, so that each keeps its
     // index when the system refuses one: the entries' indexes are the modes.
@@ -214,21 +223,27 @@ INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         InitListWindow(window);
         break;
     case WM_COMMAND:
-        OnCommand(window, HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+        if (window == listWindow)
+            OnCommand(window, HIWORD(wParam), reinterpret_cast<HWND>(lParam));
         break;
     case WM_NOTIFY:
         if (SpareRowNotices(window, reinterpret_cast<const NMHDR*>(lParam)))
             return TRUE;
-        OnNotify(window, reinterpret_cast<const NMHDR*>(lParam));
+        // A dialog Shutdown let go still holds rows of records that are freed.
+        if (window == listWindow)
+            OnNotify(window, reinterpret_cast<const NMHDR*>(lParam));
         break;
     case WM_TIMER:
         if (wParam == FLY_TIMER_ID)
             OnFlyTimer(window);
         break;
     case WM_SYSCOMMAND:
-        // The system keeps its own flags in the low four bits.
-        if ((wParam & 0xFFF0) == SC_CLOSE)
-            DestroyWindow(window);
+        // The system keeps its own flags in the low four bits. The dialog is inside this very
+        // message, so it goes as the message ends, and the system's own closing is not wanted.
+        if ((wParam & 0xFFF0) == SC_CLOSE) {
+            CloseDialog(listActivity, window);
+            return TRUE;
+        }
         break;
     case WM_DESTROY:
         TearDown(window);
@@ -253,6 +268,15 @@ INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         break;
     }
     return FALSE;
+}
+
+void LetListWindowGo()
+{
+    HWND window = listWindow;
+    if (!IsWindow(window))
+        return;
+    TearDown(window);
+    CloseDialog(listActivity, window);
 }
 
 void RefillList()

@@ -1,5 +1,6 @@
 // The landmark list window: the dreams or the delta objects, sorted, to pick the target from.
 #pragma once
+#include "windows/DialogActivity.h"
 #include <windows.h>
 
 extern HWND listWindow;
@@ -8,7 +9,12 @@ extern int listMode;
 // that a report shown in the list costs no look-up of the control, which takes about as long
 // as the rest of the report.
 extern HWND listView;
+extern DialogActivity listActivity;
 
 INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Shutdown cannot wait for a busy list window: the window is torn down at once, and the dialog
+// itself goes as soon as its kind is idle.
+void LetListWindowGo();
+
 void RefillList();
 int CALLBACK CompareListItems(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);

@@ -2,7 +2,8 @@
 // and on OK takes them, rebuilds the pens, re-times a running flight and saves the settings.
 // Like the list window it owns its handle: optionsWindow is set by its own WM_INITDIALOG and
 // cleared by its own WM_DESTROY while it still names it, and a second dialog that finds one open
-// closes itself.
+// closes itself. Shutdown alone lets it go at once, and the dialog, which takes no command any
+// more, goes when its kind is idle.
 #include "windows/OptionsDialog.h"
 #include "windows/ColourComponents.h"
 #include "windows/ColourGroups.h"
@@ -17,8 +18,14 @@
 #include <new>
 
 HWND optionsWindow;
+DialogActivity optionsActivity;
 
 namespace {
+
+LRESULT CALLBACK WatchOptionsDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return PassWatchedMessage(optionsActivity, dialog, message, wParam, lParam);
+}
 
 // The box of a failed save runs the host's loop, where the user may click OK once more; the
 // dialog carries its own mark while its OK is being taken, and dies with it.
@@ -90,7 +97,7 @@ void Confirm(HWND dialog)
     SaveSettings();
     // Inside the box the dialog may have been closed, and Beckon may have opened another.
     if (optionsWindow == dialog)
-        DestroyWindow(dialog);
+        CloseDialog(optionsActivity, dialog);
 }
 
 }
@@ -104,17 +111,18 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
             return FALSE;
         }
         optionsWindow = dialog;
+        WatchDialog(dialog, WatchOptionsDialog);
         FillFields(dialog);
         return TRUE;
     case WM_COMMAND: {
-        if (HIWORD(wParam) != BN_CLICKED)
+        if (HIWORD(wParam) != BN_CLICKED || dialog != optionsWindow)
             return FALSE;
         // The button is known by its handle, which comes with every click; the id is not read.
         HWND control = reinterpret_cast<HWND>(lParam);
         if (control == GetDlgItem(dialog, IDOK))
             Confirm(dialog);
         else if (control == GetDlgItem(dialog, IDCANCEL))
-            DestroyWindow(dialog);
+            CloseDialog(optionsActivity, dialog);
         return FALSE;
     }
     case WM_DESTROY:
@@ -123,4 +131,13 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
         return FALSE;
     }
     return FALSE;
+}
+
+void LetOptionsDialogGo()
+{
+    HWND dialog = optionsWindow;
+    if (!IsWindow(dialog))
+        return;
+    optionsWindow = nullptr;
+    CloseDialog(optionsActivity, dialog);
 }

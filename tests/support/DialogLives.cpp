@@ -9,10 +9,12 @@ namespace {
 struct Watched {
     WNDPROC original;
     ModuleDialog which;
+    bool beingDestroyed;
 };
 
 std::map<HWND, Watched> watched;
 HHOOK creationHook;
+int messagesInProgress[2];
 
 LRESULT CALLBACK WatchDialog(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -29,7 +31,11 @@ LRESULT CALLBACK WatchDialog(HWND window, UINT message, WPARAM wParam, LPARAM lP
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(dialog.original));
         watched.erase(window);
     }
-    return CallWindowProcA(dialog.original, window, message, wParam, lParam);
+    int& inProgress = messagesInProgress[dialog.which == ModuleDialog::LIST ? 0 : 1];
+    ++inProgress;
+    LRESULT result = CallWindowProcA(dialog.original, window, message, wParam, lParam);
+    --inProgress;
+    return result;
 }
 
 bool Named(const CREATESTRUCTA* create, const char* caption)
@@ -46,12 +52,27 @@ LRESULT CALLBACK SeeCreation(int code, WPARAM wParam, LPARAM lParam)
         if (list || Named(create, "Tandrel Options")) {
             WNDPROC original = reinterpret_cast<WNDPROC>(
                 SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchDialog)));
-            watched[window] = {original, list ? ModuleDialog::LIST : ModuleDialog::OPTIONS};
+            watched[window] = {original, list ? ModuleDialog::LIST : ModuleDialog::OPTIONS, false};
         }
+    } else if (code == HCBT_DESTROYWND) {
+        auto found = watched.find(reinterpret_cast<HWND>(wParam));
+        if (found != watched.end())
+            found->second.beingDestroyed = true;
     }
     return CallNextHookEx(creationHook, code, wParam, lParam);
 }
 
+}
+
+int DialogLives::MessagesInProgress(ModuleDialog which)
+{
+    return messagesInProgress[which == ModuleDialog::LIST ? 0 : 1];
+}
+
+bool DialogLives::BeingDestroyed(HWND dialog)
+{
+    auto found = watched.find(dialog);
+    return found != watched.end() && found->second.beingDestroyed;
 }
 
 DialogLives::DialogLives()

@@ -18,5 +18,10 @@ public:
     std::function<void(HWND dialog, ModuleDialog which)> initialising;
     std::function<void(HWND dialog, ModuleDialog which)> destroying;
 
+    // The messages the dialogs of a kind are in the middle of, counted over every dialog of it.
+    static int MessagesInProgress(ModuleDialog which);
+    // From the start of DestroyWindow until the dialog is gone: nothing can keep it any more.
+    static bool BeingDestroyed(HWND dialog);
+
     static DialogLives* active;
 };
