@@ -577,6 +577,8 @@ struct StormCounts {
     int listWindowsMade = 0;
     int optionsDialogsMade = 0;
     int secondDialogsRefused = 0;
+    int closesWaited = 0;
+    int closesWithdrawn = 0;
     int shutdowns = 0;
     int nestedShutdowns = 0;
     std::map<std::string, int> shutdownsInside;  // by the kind of call they were nested in
@@ -1041,8 +1043,10 @@ private:
     {
         if (!dialog || !IsWindow(dialog))
             return;
-        if (DialogKindBusy(which))
+        if (DialogKindBusy(which)) {
             owedCloses.push_back({dialog, which, what});
+            ++counts.closesWaited;
+        }
         else
             ADD_FAILURE() << what;
     }
@@ -1067,8 +1071,10 @@ private:
     void WithdrawClose(HWND dialog)
     {
         for (size_t i = owedCloses.size(); i-- > 0;)
-            if (owedCloses[i].dialog == dialog)
+            if (owedCloses[i].dialog == dialog && !DialogLives::BeingDestroyed(dialog)) {
                 owedCloses.erase(owedCloses.begin() + i);
+                ++counts.closesWithdrawn;
+            }
     }
 
     // At the end of a step nothing of the module's is in the middle of a message.
@@ -2228,10 +2234,11 @@ void RunStorm(const StormHost& kind, unsigned seed, int steps)
     if (kind.reentrant) {
         printf("    %d nested actions; the game window's focus messages carried some %d times, its paints %d times, "
                "%d times while a dialog was made; %d returns queued behind a move on its way, %d switch-offs "
-               "withdrawn; %d list windows and %d options dialogs made, %d second dialogs closed themselves\n",
+               "withdrawn; %d list windows and %d options dialogs made, %d second dialogs closed themselves; %d closes "
+               "waited for a busy dialog, %d of them withdrawn\n",
                counts.nestedActions, counts.nestedInFocus, counts.nestedInPaint, counts.nestedInDialogMaking,
                counts.returnsBehindACommand, counts.switchOffsWithdrawn, counts.listWindowsMade,
-               counts.optionsDialogsMade, counts.secondDialogsRefused);
+               counts.optionsDialogsMade, counts.secondDialogsRefused, counts.closesWaited, counts.closesWithdrawn);
         printf("    %d Shutdowns (%d from inside a call out, a box or a message), %d fresh starts, %d steps while shut "
                "down, %zu host calls after a Shutdown returned; double frees %zu, stray frees %zu\n",
                counts.shutdowns, counts.nestedShutdowns, counts.restarts, counts.actionsWhileShutDown,
