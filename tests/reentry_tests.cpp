@@ -419,6 +419,7 @@ TEST_F(ReentryTest, TheHostSwitchingInsideADialogsCreationLeavesOneWindowKeptInS
         EXPECT_EQ(1, WindowsTitled(dialog.title));
         dialog.close();
         EXPECT_EQ(0, WindowsTitled(dialog.title)) << "a window outlived its switch";
+        EXPECT_TRUE(ProcessHeapsWhole());
     }
 
     ASSERT_TRUE(OpenWithTheHostActingInside([&] { host.Activate(true); },
@@ -547,8 +548,9 @@ TEST_F(ReentryTest, APositionReportInsideTheWayHomeLeavesTheClientsCameraOnThePl
             // The client's camera follows the player's report, and then every complete move.
             std::string clientCamera = host.stream.Moves() > movesBeforeReport ? ClientCamera() : "5, 5";
             EXPECT_EQ("5, 5", clientCamera);
-            if (List().Exists() && !ending.noticeFollows)
+            if (List().Exists() && !ending.noticeFollows) {
                 EXPECT_EQ("You:    5 , 5", CameraLineDrawn());
+            }
             host.Activate(false);
             host.SendServerLine("]cc");
         }
@@ -714,5 +716,6 @@ TEST_F(ReentryTest, ADialogAskedForAgainInsideItsOwnMakingIsMadeOnce)
         EXPECT_EQ(1, WindowsTitled(dialog.title));
         dialog.close();
         EXPECT_EQ(0, WindowsTitled(dialog.title)) << "a dialog the module does not keep was left open";
+        EXPECT_TRUE(ProcessHeapsWhole());
     }
 }
