@@ -1046,9 +1046,9 @@ private:
         if (DialogKindBusy(which)) {
             owedCloses.push_back({dialog, which, what});
             ++counts.closesWaited;
-        }
-        else
+        } else {
             ADD_FAILURE() << what;
+        }
     }
 
     // Once its destruction has begun, a dialog is going whatever the host asks.
