@@ -75,7 +75,7 @@ LRESULT CALLBACK WatchListWindow(HWND window, UINT message, WPARAM wParam, LPARA
 void InitListWindow(HWND window)
 {
     if (IsWindow(listWindow) && listWindow != window) {
-        DestroyWindow(window);
+        CloseDialog(listActivity, window);
         return;
     }
     listWindow = window;

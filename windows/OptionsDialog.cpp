@@ -107,7 +107,7 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
     switch (message) {
     case WM_INITDIALOG:
         if (IsWindow(optionsWindow) && optionsWindow != dialog) {
-            DestroyWindow(dialog);
+            CloseDialog(optionsActivity, dialog);
             return FALSE;
         }
         optionsWindow = dialog;
