@@ -454,10 +454,15 @@ struct Model {
         return rows;
     }
 
-    // Shutdown freed every record; the windows went with their own WM_DESTROY.
+    // Shutdown freed every record, after it had let the windows go.
     void ShutDown()
     {
         lifecycle = SHUT_DOWN;
+        ForgetRecords();
+    }
+
+    void ForgetRecords()
+    {
         dreams.clear();
         objects.clear();
         hasTarget = false;
@@ -470,10 +475,7 @@ struct Model {
     void StartAfresh()
     {
         lifecycle = RUNNING;
-        dreams.clear();
-        objects.clear();
-        hasTarget = false;
-        flying = false;
+        ForgetRecords();
         compassActive = false;
         drawingOn = false;
         settings = fileFields;
