@@ -38,6 +38,8 @@ fail() {
     echo "FAIL: $*" >&2
     xwd -silent -root | xwdtopnm 2>/dev/null | pnmtopng >"$work/screen.png" 2>/dev/null || true
     echo "the screen at that moment: $work/screen.png" >&2
+    # A full disk leaves Wine's prefix half made and the host's output unwritten.
+    echo "free space there: $(df -h --output=avail "$work" | tail -n 1)" >&2
     echo "the host printed:" >&2
     cat "$work/host-stdout.txt" "$work/host-stderr.txt" >&2 2>/dev/null || true
     exit 1
@@ -94,6 +96,10 @@ host_ended() {
     ! kill -0 "$host" 2>/dev/null
 }
 
+replayed_or_ended() {
+    script_replayed || host_ended
+}
+
 # twm places each window where the program asks, decorates dialogs too, and closes a window at
 # a right click on its title bar, as a person closes one with a window manager's close box.
 cat >"$work/twmrc" <<'EOF'
@@ -115,7 +121,8 @@ cd "$work"
     >host-stdout.txt 2>host-stderr.txt &
 host=$!
 
-wait_until "$START_PATIENCE" script_replayed || fail "the host did not open the game window on the example world"
+wait_until "$START_PATIENCE" replayed_or_ended || fail "the host did not open the game window on the example world"
+script_replayed || fail "the host ended before it opened the game window on the example world"
 wait_until "$PATIENCE" has_window '^Game \(Tandrel stand-in host\)$' || fail "no game window on the display"
 game="$(window_named '^Game \(Tandrel stand-in host\)$')"
 wait_until "$PATIENCE" managed "$game" || fail "the window manager does not manage the game window"
