@@ -10,10 +10,28 @@
 
 bool compassActive;
 
+namespace {
+
 // Neither switch keeps what CreateDialogParamA returns: each dialog makes itself the list window
 // or the options dialog as it initialises, and the host may have closed it, or opened another,
 // before the call returns. A dialog the host closes while it is being made, or while it is in
 // the middle of a message, goes when that ends; asked for again before, it stays.
+void OpenDialog(DialogActivity& activity, HWND& window, int templateId, DLGPROC proc)
+{
+    if (IsWindow(window)) {
+        KeepDialogOpen(activity, window);
+        ShowWindow(window, SW_SHOWNORMAL);
+        return;
+    }
+    BeginDialogActivity(activity);
+    CreateDialogParamA(moduleInstance, MAKEINTRESOURCEA(templateId), gameWindow, proc, 0);
+    if (IsWindow(window))
+        ShowWindow(window, SW_SHOWNORMAL);
+    EndDialogActivity(activity);
+}
+
+}
+
 void __stdcall Activate(unsigned on)
 {
     if (!ModuleRunning())
@@ -21,16 +39,7 @@ void __stdcall Activate(unsigned on)
     if (on & 0xFF) {
         compassActive = true;
         WithdrawSwitchOff();
-        if (IsWindow(listWindow)) {
-            KeepDialogOpen(listActivity, listWindow);
-            ShowWindow(listWindow, SW_SHOWNORMAL);
-            return;
-        }
-        BeginDialogActivity(listActivity);
-        CreateDialogParamA(moduleInstance, MAKEINTRESOURCEA(IDD_LIST), gameWindow, ListDialogProc, 0);
-        if (IsWindow(listWindow))
-            ShowWindow(listWindow, SW_SHOWNORMAL);
-        EndDialogActivity(listActivity);
+        OpenDialog(listActivity, listWindow, IDD_LIST, ListDialogProc);
     } else {
         compassActive = false;
         if (IsWindow(listWindow))
@@ -42,18 +51,9 @@ void Beckon()
 {
     if (!ModuleRunning())
         return;
-    if (IsWindow(optionsWindow)) {
-        if (!DialogClosing(optionsActivity, optionsWindow)) {
-            CloseDialog(optionsActivity, optionsWindow);
-            return;
-        }
-        KeepDialogOpen(optionsActivity, optionsWindow);
-        ShowWindow(optionsWindow, SW_SHOWNORMAL);
+    if (IsWindow(optionsWindow) && !DialogClosing(optionsActivity, optionsWindow)) {
+        CloseDialog(optionsActivity, optionsWindow);
         return;
     }
-    BeginDialogActivity(optionsActivity);
-    CreateDialogParamA(moduleInstance, MAKEINTRESOURCEA(IDD_OPTIONS), gameWindow, OptionsDialogProc, 0);
-    if (IsWindow(optionsWindow))
-        ShowWindow(optionsWindow, SW_SHOWNORMAL);
-    EndDialogActivity(optionsActivity);
+    OpenDialog(optionsActivity, optionsWindow, IDD_OPTIONS, OptionsDialogProc);
 }
