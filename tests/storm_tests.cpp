@@ -24,6 +24,7 @@
 #include "tests/support/TestHost.h"
 #include "tests/support/ThreadWindows.h"
 #include "tests/support/TimerRecorder.h"
+#include "standin/host/FillLandmarks.h"
 #include "standin/library/StandInEvents.h"
 #include "navigation/CameraFly.h"
 #include "windows/Resource.h"
@@ -613,26 +614,6 @@ bool RowsInOrder(int mode, const ListRow& first, const ListRow& second)
                          : static_cast<unsigned>(std::stol(first.text)) <= static_cast<unsigned>(std::stol(second.text));
 }
 
-// The landmarks of a full map, spread so that the sorted list is not the map's order.
-std::string FullMapDreamName(int index)
-{
-    static const char* const syllables[] = {"ka", "vel", "tor", "mi", "sha", "run", "elo", "dra",
-                                            "quin", "bo", "ler", "yth", "an", "cor", "ish", "pa"};
-    unsigned state = static_cast<unsigned>(index) * 2246822519u + 374761393u;
-    std::string name;
-    for (int syllable = 0; syllable < 3; ++syllable) {
-        state = state * 1664525u + 1013904223u;
-        name += syllables[(state >> 20) % 16];
-    }
-    name[0] = static_cast<char>(name[0] - 'a' + 'A');
-    return name + " " + std::to_string(index);
-}
-
-unsigned FullMapObjectId(int index)
-{
-    return (static_cast<unsigned>(index) * 48271u) % 0x7FFFFFu + 1;
-}
-
 class Storm {
 public:
     // The module has started over a settings file with these fields.
@@ -703,13 +684,13 @@ public:
         nestingAllowed = false;
         for (int index = 0; index < MAP_SIDE * MAP_SIDE; ++index) {
             Tile tile = {index % MAP_SIDE, index / MAP_SIDE};
-            std::string name = FullMapDreamName(index);
+            std::string name = FillDreamName(index);
             AddModelDream(tile, name);
             host.SendDream(name.c_str(), tile.x, tile.y);
         }
         for (int index = 0; index < MAP_SIDE * MAP_SIDE; ++index) {
             Tile tile = {index % MAP_SIDE, index / MAP_SIDE};
-            unsigned id = FullMapObjectId(index);
+            unsigned id = FillObjectId(index);
             if (model.Running()) {
                 if (model.objects.count(tile))
                     model.RemoveRecord(OBJECT, tile);

@@ -14,8 +14,3 @@ struct SessionRun {
 // Stops at the first line that cannot be carried out, before anything after it happens, and
 // returns false with "FILE:LINE: what was wrong".
 bool RunSession(const SessionRun& run, const std::vector<SessionLine>& lines, std::string& problem);
-
-// The generated landmarks of "fill": one on every tile of the 200 by 200 map.
-const unsigned FILL_SIDE = 200;
-std::string FillDreamName(unsigned index);
-unsigned FillObjectId(unsigned index);
