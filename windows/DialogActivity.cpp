@@ -31,10 +31,16 @@ void CloseWaitingDialogs(DialogActivity& activity)
 
 }
 
-void WatchDialog(HWND dialog, WNDPROC watcher)
+bool ClaimDialog(DialogActivity& activity, HWND& window, HWND dialog, WNDPROC watcher)
 {
+    if (IsWindow(window) && window != dialog) {
+        CloseDialog(activity, dialog);
+        return false;
+    }
+    window = dialog;
     SetWindowLongPtrA(dialog, GWLP_USERDATA, GetWindowLongPtrA(dialog, GWLP_WNDPROC));
     SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watcher));
+    return true;
 }
 
 LRESULT PassWatchedMessage(DialogActivity& activity, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

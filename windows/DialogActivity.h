@@ -15,9 +15,11 @@ struct DialogActivity {
     HWND closing[MAX_DIALOGS_CLOSING];
 };
 
-// Puts the watcher in front of the dialog's window procedure; the watcher hands every message
-// to PassWatchedMessage with the activity of its kind.
-void WatchDialog(HWND dialog, WNDPROC watcher);
+// For a dialog's WM_INITDIALOG: makes the dialog the one of its kind that `window` names, and
+// puts the watcher in front of its window procedure; the watcher hands every message to
+// PassWatchedMessage with the activity of its kind. A dialog that finds another of its kind
+// open closes itself instead, and is not claimed.
+bool ClaimDialog(DialogActivity& activity, HWND& window, HWND dialog, WNDPROC watcher);
 LRESULT PassWatchedMessage(DialogActivity& activity, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Around a making, which is not one of the dialog's messages: its initialisation and the focus

@@ -74,12 +74,8 @@ LRESULT CALLBACK WatchListWindow(HWND window, UINT message, WPARAM wParam, LPARA
 
 void InitListWindow(HWND window)
 {
-    if (IsWindow(listWindow) && listWindow != window) {
-        CloseDialog(listActivity, window);
+    if (!ClaimDialog(listActivity, listWindow, window, WatchListWindow))
         return;
-    }
-    listWindow = window;
-    WatchDialog(window, WatchListWindow);
 
     // An entry or a column is only added behind the one before it, so that each keeps its
     // index when the system refuses one: the entries' indexes are the modes.

@@ -106,12 +106,8 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
 {
     switch (message) {
     case WM_INITDIALOG:
-        if (IsWindow(optionsWindow) && optionsWindow != dialog) {
-            CloseDialog(optionsActivity, dialog);
+        if (!ClaimDialog(optionsActivity, optionsWindow, dialog, WatchOptionsDialog))
             return FALSE;
-        }
-        optionsWindow = dialog;
-        WatchDialog(dialog, WatchOptionsDialog);
         FillFields(dialog);
         return TRUE;
     case WM_COMMAND: {
