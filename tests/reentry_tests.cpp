@@ -394,7 +394,6 @@ TEST_F(ReentryTest, TheHostsLoopRunsInsideTheFailedSaveBox)
     EXPECT_EQ(0, OptionsDialogDriver::CountOpen(host.GameWindow()));
 }
 
-
 // The module's dialogs make the game window inactive and take its focus while they are made and
 // shown. A host that switches the module off and on again there, or calls Beckon twice, leaves
 // one window of the kind, the one the module keeps in step, and nothing after Shutdown.

@@ -6,6 +6,7 @@
 #include "tests/support/ModuleTest.h"
 #include "tests/support/ImportPatch.h"
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -99,10 +100,8 @@ TEST_F(SettingsFileTest, TheLoadedSettingsPlaceTheListWindow)
 TEST_F(SettingsFileTest, AStoredPlaceAsWideAsTheNumbersGoStillOpensTheWindow)
 {
     std::string file = DEFAULTS;
-    const unsigned corners[] = {0x80000000u, 0x80000000u, 0x7FFFFFFFu, 0x7FFFFFFFu};
-    for (int corner = 0; corner < 4; ++corner)
-        for (int byte = 0; byte < 4; ++byte)
-            file[4 + 4 * corner + byte] = static_cast<char>(corners[corner] >> (8 * byte));
+    const RECT corners = {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    memcpy(&file[4], &corners, sizeof corners);
     StartWith(file);
     host.Activate(true);
     ListWindowDriver list(host.GameWindow());

@@ -1912,7 +1912,6 @@ private:
         }
     }
 
-
     // A short list is read whole. A long one is read whole now and then; in between its row
     // count, and a sample of its rows and of their neighbours, must agree with the model.
     void CheckList()
