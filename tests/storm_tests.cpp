@@ -21,9 +21,12 @@
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleRemains.h"
 #include "tests/support/OptionsDialogDriver.h"
+#include "tests/support/SystemLoops.h"
 #include "tests/support/TestHost.h"
 #include "tests/support/ThreadWindows.h"
 #include "tests/support/TimerRecorder.h"
+#include "tests/storm/OwedCalls.h"
+#include "tests/storm/SocketHost.h"
 #include "standin/host/FillLandmarks.h"
 #include "standin/library/StandInEvents.h"
 #include "navigation/CameraFly.h"
@@ -36,6 +39,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 
 namespace {
@@ -100,6 +104,10 @@ struct StormHost {
     bool ownedByGameWindow; // the module knows the game window
     bool reentrant = false; // calls out, message boxes and the game window's messages carry nested actions
     bool fullMap = false;   // the map is full, and the open list holds tens of thousands of rows
+    // Its sockets speak through window messages: notices come inside its slow sends and inside
+    // the system's loops on the module's windows, and it unloads the module when the game
+    // connection drops.
+    bool socket = false;
 };
 
 void SoundHost(HostSetup&) {}
@@ -123,6 +131,8 @@ const StormHost STORM_HOSTS[] = {
     {"reentrant", SoundHost, true, true, true, true, true, false, true, true},
     // The same host on a full map: 40,000 dreams and 40,000 delta objects.
     {"full-map", SoundHost, true, true, true, true, true, false, true, true, true},
+    // The re-entrant host whose sockets speak through window messages.
+    {"socket", SoundHost, true, true, true, true, true, false, true, true, false, true},
 };
 
 // How often the re-entrant host answers a call out or a box with an action of its own.
@@ -131,6 +141,13 @@ const int NESTED_IN_SET_ACTIVE_PERCENT = 50;
 const int NESTED_IN_BOX_PERCENT = 70;
 const int NESTED_IN_FOCUS_PERCENT = 30;  // the game window's activation and focus messages
 const int NESTED_IN_PAINT_PERCENT = 10;  // the game window's WM_PAINT
+// The socket host: how often a send is slow and takes notices, a step enters one of the system's
+// loops on a module window, and a notice shuts the module down inside a loop (and unloads it
+// there) or inside a send (and unloads it once the send has returned).
+const int SLOW_SEND_PERCENT = 35;
+const int LOOP_STEP_PERCENT = 12;
+const int UNLOAD_IN_LOOP_PERCENT = 8;
+const int SHUTDOWN_IN_SEND_PERCENT = 3;
 
 // A full map: one dream and one delta object on every tile of the 200 by 200 map. The open list
 // must keep at least this many rows.
@@ -288,40 +305,6 @@ Tile ReferenceFlyStep(Tile camera, Tile goal)
     return {static_cast<unsigned short>(nx), static_cast<unsigned short>(ny)};
 }
 
-// A call out the module owes the host, in the order it makes them: the lines of camera moves,
-// the target-lost notice, and HostSetActive(0), which a later Activate(on) withdraws while it
-// still waits its turn. Whatever an action owes is queued as it happens and sent in that order;
-// an action the host plays from inside a call out owes its calls after everything queued
-// before it.
-struct CallOut {
-    enum What { LINE, NOTICE, SET_ACTIVE };
-    What what;
-    std::string text;
-    bool endsCommand;   // false for the lines of a camera command but its last
-    bool endsMove;      // the equals line that completes a move: the client's camera goes to `camera`
-    bool isStep;        // a flight step rather than a return to the player
-    Tile camera;
-    bool withdrawn = false;
-};
-
-std::string Describe(const std::deque<CallOut>& plan)
-{
-    for (const CallOut& next : plan) {
-        if (next.what == CallOut::SET_ACTIVE && next.withdrawn)
-            continue;
-        return next.what == CallOut::SET_ACTIVE ? std::string("HostSetActive") : Shown(next.text);
-    }
-    return "nothing more";
-}
-
-bool Owes(const std::deque<CallOut>& plan)
-{
-    for (const CallOut& next : plan)
-        if (next.what != CallOut::SET_ACTIVE || !next.withdrawn)
-            return true;
-    return false;
-}
-
 enum Lifecycle { RUNNING, SHUTTING_DOWN, SHUT_DOWN };
 
 // What the module must show, kept by the rules a user can read off the module's behaviour.
@@ -354,9 +337,11 @@ struct Model {
     int expectedBoxes = 0;
     int expectedActiveCalls = 0;
     bool expectMovement = false;
-    // With a re-entrant host: the call outs the module owes and has not made yet, in order.
+    // With a re-entrant host: the call outs the module owes and has not made yet, and whether
+    // the module is inside a call to the host of its own, where what it owes waits its turn.
     bool plansCallOuts = false;
-    std::deque<CallOut> plan;
+    OwedCalls owed{TARGET_LOST};
+    bool insideSend = false;
 
     bool Running() const { return lifecycle == RUNNING; }
     bool IsTarget(Kind kind, Tile tile) const { return hasTarget && targetKind == kind && target == tile; }
@@ -367,25 +352,41 @@ struct Model {
     {
         if (!plansCallOuts)
             return;
+        OwedCommand command;
         if (isStep)
-            plan.push_back({CallOut::LINE, "\n=\n", false, false, isStep, tile});
-        plan.push_back({CallOut::LINE, "\n~\n", false, false, isStep, tile});
-        plan.push_back({CallOut::LINE, PositionLine(tile), false, false, isStep, tile});
-        plan.push_back({CallOut::LINE, "\n=\n", true, true, isStep, tile});
+            command.lines.push_back("\n=\n");
+        command.lines.push_back("\n~\n");
+        command.lines.push_back(PositionLine(tile));
+        command.lines.push_back("\n=\n");
+        command.cameraX = tile.x;
+        command.cameraY = tile.y;
+        command.isStep = isStep;
+        owed.Command(command, insideSend);
     }
 
-    void Plan(CallOut::What what, const std::string& text = std::string())
+    void PlanNotice()
     {
         if (plansCallOuts)
-            plan.push_back({what, text, true, false, false, {0, 0}});
+            owed.Notice(insideSend);
     }
 
-    bool PlansLines() const
+    void PlanSwitchOff()
     {
-        for (const CallOut& callOut : plan)
-            if (callOut.what == CallOut::LINE)
-                return true;
-        return false;
+        if (plansCallOuts)
+            owed.SwitchOff(insideSend);
+    }
+
+    // What one action of the module owes at once goes out as one.
+    void BeginTogether()
+    {
+        if (plansCallOuts)
+            owed.BeginTogether(insideSend);
+    }
+
+    void EndTogether()
+    {
+        if (plansCallOuts)
+            owed.EndTogether();
     }
 
     // The module puts the camera on the player's tile before the lines of the return go out.
@@ -406,10 +407,12 @@ struct Model {
             hasTarget = false;
             if (listOpen)
                 flyEnabled = false;
+            BeginTogether();
             if (flying)
                 StopFlight();
             ++expectedNotices;
-            Plan(CallOut::NOTICE, TARGET_LOST);
+            PlanNotice();
+            EndTogether();
         }
         if (kind == DREAM)
             dreams.erase(tile);
@@ -576,12 +579,18 @@ struct StormCounts {
     int nestedInPaint = 0;
     int nestedInDialogMaking = 0;
     int returnsBehindACommand = 0;
-    int switchOffsWithdrawn = 0;
     int listWindowsMade = 0;
     int optionsDialogsMade = 0;
     int secondDialogsRefused = 0;
-    int closesWaited = 0;
-    int closesWithdrawn = 0;
+    int destructionsWaited = 0;
+    int inertDialogsLeft = 0;
+    int slowSends = 0;
+    std::map<std::string, int> loopsEntered;
+    int loopsWithoutNotice = 0;
+    int unloads = 0;
+    std::map<std::string, int> unloadsInside;
+    int reloads = 0;
+    int stepsUnloaded = 0;
     int shutdowns = 0;
     int nestedShutdowns = 0;
     std::map<std::string, int> shutdownsInside;  // by the kind of call they were nested in
@@ -621,7 +630,7 @@ public:
           TimerRecorder& timers, const SettingsFields& earlier)
         : random(seed), sampling(seed), host(host), kind(kind), gdi(gdi), allocations(allocations), timers(timers),
           owner(kind.ownedByGameWindow ? host.GameWindow() : nullptr),
-          faults(host.Module(), host.Folder())
+          faults(new DiskFaults(host.Module(), host.Folder()))
     {
         if (kind.tellsFolder)
             model.settings = earlier;
@@ -663,6 +672,11 @@ public:
             FinishOuterCall();
             host.PumpMessages();
             FinishOuterCall();
+            if (unloadOwed) {
+                std::string played = lastAction;
+                UnloadAction("once the send it was shut down in had returned");
+                lastAction = played + "; once the send had returned: " + lastAction;
+            }
             lastAction += nestedLog;
             RememberAction(step, lastAction);
             // Flushed at once: a replay that crashes must still show its last steps.
@@ -722,11 +736,16 @@ public:
         nestingAllowed = false;
         BeginStep();
         lastAction = "settle";
-        if (model.lifecycle == SHUT_DOWN)
+        if (!host.Running())
+            ReloadAction();
+        else if (model.lifecycle == SHUT_DOWN)
             StartAgain();
-        if (model.optionsOpen)
+        if (model.optionsOpen) {
+            CloseModelOptions();
             host.Beckon();
+        }
         model.compassActive = false;
+        CloseModelList();
         host.Activate(false);
         FinishOuterCall();
         ResetModelMap();
@@ -748,6 +767,7 @@ public:
 
     int step = 0;
     std::string lastAction;
+    const OwedCalls& Owed() const { return model.owed; }
 
 private:
     int Pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); }
@@ -858,7 +878,7 @@ private:
             if (model.flying) {
                 model.StopFlight();
             } else {
-                bool pending = model.plansCallOuts && (sendingInsideCommand || model.PlansLines());
+                bool pending = model.plansCallOuts && model.insideSend && model.owed.CommandPending();
                 model.camera = tile;
                 model.cameraKnown = true;
                 if (pending) {
@@ -970,7 +990,8 @@ private:
     }
 
     // A running module opens its list window, unless one is open; it withdraws a switch-off
-    // the host has not heard yet. The window's own WM_INITDIALOG makes it the list window.
+    // the host has not heard yet. The window's own WM_INITDIALOG makes it the list window. A
+    // list window that was closed is never taken back, even while its destruction waits.
     void SwitchOn(unsigned argument)
     {
         lastAction = "activate " + std::to_string(argument);
@@ -978,95 +999,97 @@ private:
         bool wasOpen = model.listOpen;
         if (running) {
             model.compassActive = true;
-            for (CallOut& callOut : model.plan)
-                if (callOut.what == CallOut::SET_ACTIVE && !callOut.withdrawn) {
-                    callOut.withdrawn = true;
-                    ++counts.switchOffsWithdrawn;
-                }
+            if (model.plansCallOuts && model.owed.WithdrawSwitchOff(model.insideSend))
+                lastAction += " (withdraws the switch-off not heard yet)";
         }
-        bool making = running && !(model.listWindow && IsWindow(model.listWindow));
-        if (running && !making)
-            WithdrawClose(model.listWindow);
         int made = counts.listWindowsMade;
         Busy listBusy(listChanging, "the list window's making");
         // The making is the export's call; the host's loop runs after it.
-        makings[0] += making;
-        reinterpret_cast<void(__stdcall*)(unsigned)>(reinterpret_cast<void*>(GetProcAddress(host.Module(), "Activate")))(argument);
-        makings[0] -= making;
+        if (host.Running())
+            reinterpret_cast<void(__stdcall*)(unsigned)>(reinterpret_cast<void*>(GetProcAddress(host.Module(), "Activate")))(argument);
         host.PumpMessages();
         if (running && !wasOpen && counts.listWindowsMade == made)
             ADD_FAILURE() << "Activate(" << argument << ") opened no list window";
     }
 
-    // The list window's own WM_DESTROY tears it down; a running module destroys it here.
+    // A running module closes its list window at once: the tear-down, and everything the host
+    // hears of it, happen inside the call.
     void SwitchOff(unsigned argument)
     {
         lastAction = "deactivate " + std::to_string(argument);
         bool running = model.Running();
         HWND closing = model.listWindow;
-        if (running)
+        if (running) {
             model.compassActive = false;
+            CloseModelList();
+        }
         {
             Busy listBusy(listChanging, "the list window's closing");
             host.ActivateRaw(argument);
         }
         if (running)
-            ExpectClosed(closing, ModuleDialog::LIST, "Activate(" + std::to_string(argument) + ") left the list window open");
+            ExpectGone(closing, ModuleDialog::LIST, "Activate(" + std::to_string(argument) + ") left the list window");
     }
 
-    // A dialog closed while a dialog of its kind is in the middle of a message, or being made,
-    // goes as the last of those ends: the system's dialog code still uses its data there. Its
-    // close is owed until then, and a switch that asks for it again withdraws it.
-    bool DialogKindBusy(ModuleDialog which)
-    {
-        return DialogLives::MessagesInProgress(which) > 0 || makings[which == ModuleDialog::LIST ? 0 : 1] > 0;
-    }
-
-    void ExpectClosed(HWND dialog, ModuleDialog which, const std::string& what)
+    // A close takes effect at once; only the window's destruction may wait, while the system is
+    // inside one of its messages or holds the mouse for it, or the module is inside one of its
+    // own. Meanwhile the dialog is hidden, and goes by the end of the step. One that the system
+    // was still inside when Shutdown came is left hidden and inert for its owner to destroy.
+    void ExpectGone(HWND dialog, ModuleDialog which, const std::string& what, bool byShutdown = false)
     {
         if (!dialog || !IsWindow(dialog))
             return;
-        if (DialogKindBusy(which)) {
-            owedCloses.push_back({dialog, which, what});
-            ++counts.closesWaited;
-        } else {
-            ADD_FAILURE() << what;
+        if (IsWindowVisible(dialog)) {
+            ADD_FAILURE() << what << " shown";
+            return;
         }
-    }
-
-    // Once its destruction has begun, a dialog is going whatever the host asks.
-    bool CloseOwed(HWND dialog) const
-    {
-        for (const OwedClose& owed : owedCloses)
-            if (owed.dialog == dialog && !DialogLives::BeingDestroyed(dialog))
-                return true;
-        return false;
-    }
-
-    bool CloseOwedFor(ModuleDialog which) const
-    {
-        for (const OwedClose& owed : owedCloses)
-            if (owed.which == which && IsWindow(owed.dialog))
-                return true;
-        return false;
-    }
-
-    void WithdrawClose(HWND dialog)
-    {
-        for (size_t i = owedCloses.size(); i-- > 0;)
-            if (owedCloses[i].dialog == dialog && !DialogLives::BeingDestroyed(dialog)) {
-                owedCloses.erase(owedCloses.begin() + i);
-                ++counts.closesWithdrawn;
+        for (GoingDialog& going : goingDialogs)
+            if (going.dialog == dialog) {
+                going.byShutdown = going.byShutdown || byShutdown;
+                return;
             }
+        goingDialogs.push_back({dialog, which, what, byShutdown});
+        ++counts.destructionsWaited;
     }
 
-    // At the end of a step nothing of the module's is in the middle of a message.
-    void CheckOwedCloses()
+    // The storm's drivers find a kind's dialog by its caption, so while a hidden one of the kind
+    // waits for its destruction they leave the kind alone.
+    bool Going(ModuleDialog which) const
     {
-        for (const OwedClose& owed : owedCloses)
-            if (IsWindow(owed.dialog))
-                ADD_FAILURE() << owed.what << ", also after the step";
-        owedCloses.clear();
+        for (const GoingDialog& going : goingDialogs)
+            if (going.which == which && IsWindow(going.dialog))
+                return true;
+        return false;
+    }
+
+    // At the end of a step every closed dialog is gone. A destruction that waits for a timer of
+    // the module's gets its tick, as the system would give it; the storm answers the module's
+    // timers itself. What Shutdown left must run nothing of the module any more; the storm then
+    // destroys it as its owner would, so that later steps do not find it.
+    void CheckGoingDialogs()
+    {
+        for (const RecordedTimer& timer : timers.Running())
+            for (const GoingDialog& going : goingDialogs)
+                if (timer.window == going.dialog && timer.id != FLY_TIMER_ID && IsWindow(going.dialog))
+                    SendMessageA(going.dialog, WM_TIMER, timer.id, 0);
+        host.PumpMessages();
+        for (const GoingDialog& going : goingDialogs) {
+            if (!IsWindow(going.dialog))
+                continue;
+            if (!going.byShutdown) {
+                ADD_FAILURE() << going.what << ", and it was still there at the end of the step";
+                continue;
+            }
+            ImageRange image = host.Running() ? ImageOf(host.Module())
+                                              : ImageRange{host.UnloadedImageStart(), host.UnloadedImageEnd()};
+            std::string running = CodeInImage(going.dialog, image);
+            EXPECT_TRUE(running.empty()) << "a dialog Shutdown left behind still runs the module's code: " << running;
+            EXPECT_TRUE(DialogProcedureCleared(going.dialog)) << "a dialog Shutdown left behind keeps its procedure";
+            EXPECT_FALSE(IsWindowVisible(going.dialog)) << "a dialog Shutdown left behind is shown";
+            ++counts.inertDialogsLeft;
+            DestroyWindow(going.dialog);
+        }
+        goingDialogs.clear();
     }
 
     // While a dialog is being made or closed it is hidden: the user cannot reach it, and the
@@ -1085,14 +1108,31 @@ private:
     {
         model.listOpen = false;
         model.hasTarget = false;
+        model.BeginTogether();
         if (model.flying)
             model.StopFlight();
-        if (!kind.reportsActive)
+        if (kind.reportsActive) {
+            if (model.plansCallOuts)
+                model.PlanSwitchOff();
+            else
+                ++model.expectedActiveCalls;
+        }
+        model.EndTogether();
+    }
+
+    // Whoever closes the list window, its tear-down happens inside that call.
+    void CloseModelList()
+    {
+        if (!model.listWindow)
             return;
-        if (model.plansCallOuts)
-            model.Plan(CallOut::SET_ACTIVE);
-        else
-            ++model.expectedActiveCalls;
+        model.listWindow = nullptr;
+        TearDownModelList();
+    }
+
+    void CloseModelOptions()
+    {
+        model.optionsWindow = nullptr;
+        model.optionsOpen = false;
     }
 
     void DialogInitialising(HWND dialog, ModuleDialog which)
@@ -1118,14 +1158,16 @@ private:
         }
     }
 
+    // Every close lets the dialog go before its window does: a dialog the module still names
+    // is destroyed only by a close the model did not see.
     void DialogDestroying(HWND dialog, ModuleDialog which)
     {
         if (which == ModuleDialog::LIST && dialog == model.listWindow) {
-            model.listWindow = nullptr;
-            TearDownModelList();
+            ADD_FAILURE() << "the list window was destroyed while the module still named it";
+            CloseModelList();
         } else if (which == ModuleDialog::OPTIONS && dialog == model.optionsWindow) {
-            model.optionsWindow = nullptr;
-            model.optionsOpen = false;
+            ADD_FAILURE() << "the options dialog was destroyed while the module still named it";
+            CloseModelOptions();
         }
     }
 
@@ -1144,7 +1186,7 @@ private:
             Switch();
             return;
         }
-        if (!listChanging.empty() || CloseOwedFor(ModuleDialog::LIST)) {
+        if (!listChanging.empty() || Going(ModuleDialog::LIST)) {
             Position();
             return;
         }
@@ -1183,11 +1225,12 @@ private:
         } else {
             lastAction = "close box";
             HWND closing = model.listWindow;
+            CloseModelList();
             {
                 Busy listBusy(listChanging, "the list window's closing");
                 list.Close();
             }
-            ExpectClosed(closing, ModuleDialog::LIST, "the close box left the list window open");
+            ExpectGone(closing, ModuleDialog::LIST, "the close box left the list window");
         }
     }
 
@@ -1224,8 +1267,9 @@ private:
 
     void Ticks(ListWindowDriver& list)
     {
-        // A nested action is one host call; the first tick may already end the flight.
-        int ticks = nesting ? 1 : 1 + Pick(4);
+        // A nested action is one host call; the first tick may already end the flight. Inside a
+        // slow send the host's loop takes every tick that came meanwhile.
+        int ticks = nesting && !model.insideSend ? 1 : 1 + Pick(model.insideSend ? 8 : 4);
         lastAction = std::to_string(ticks) + " ticks";
         if (!kind.reentrant) {
             model.expectMovement = model.flying && CameraAwayFromTarget();
@@ -1250,7 +1294,7 @@ private:
             Switch();
             return;
         }
-        if (CloseOwedFor(ModuleDialog::LIST)) {
+        if (Going(ModuleDialog::LIST)) {
             Position();
             return;
         }
@@ -1288,35 +1332,26 @@ private:
         return tile;
     }
 
-    // A running module opens the options dialog, or closes the one that is open.
+    // A running module opens the options dialog, or closes the one it has open; one whose
+    // destruction waits is not taken back.
     void Beckon()
     {
         bool running = model.Running();
-        bool wasOpen = model.optionsOpen;
         HWND closing = model.optionsWindow;
-        // A dialog whose close is owed is closed for the host: Beckon asks for it again.
-        bool reopening = running && wasOpen && CloseOwed(closing);
-        if (reopening)
-            WithdrawClose(closing);
-        bool making = running && !wasOpen;
-        lastAction = reopening ? "beckon to open again" : wasOpen ? "beckon to close" : "beckon to open";
+        bool wasOpen = closing != nullptr;
+        if (running)
+            CloseModelOptions();
+        lastAction = wasOpen ? "beckon to close" : "beckon to open";
         int made = counts.optionsDialogsMade;
         {
             Busy optionsBusy(optionsChanging, wasOpen ? "the options dialog's closing" : "the options dialog's making");
-            makings[1] += making;
             CallExport("Beckon");
-            makings[1] -= making;
             host.PumpMessages();
         }
         if (!running)
             return;
-        if (reopening) {
-            if (!IsWindow(closing))
-                ADD_FAILURE() << "Beckon did not keep the options dialog it was asked for again";
-            return;
-        }
         if (wasOpen)
-            ExpectClosed(closing, ModuleDialog::OPTIONS, "Beckon left the options dialog open");
+            ExpectGone(closing, ModuleDialog::OPTIONS, "Beckon left the options dialog");
         if (!wasOpen && counts.optionsDialogsMade == made)
             ADD_FAILURE() << "Beckon opened no options dialog";
         if (!wasOpen && model.optionsOpen)
@@ -1326,7 +1361,7 @@ private:
     // Opens the dialog, or works it: OK after typing, Cancel, its close box, Beckon again.
     void OptionsAction()
     {
-        if (!model.optionsOpen || (!optionsChanging.empty() && !inSaveBox) || CloseOwedFor(ModuleDialog::OPTIONS)) {
+        if (!model.optionsOpen || (!optionsChanging.empty() && !inSaveBox) || Going(ModuleDialog::OPTIONS)) {
             Beckon();
             return;
         }
@@ -1339,6 +1374,8 @@ private:
             return;
         }
         HWND closing = options.Window();
+        if (roll < 45)
+            CloseModelOptions();
         if (roll < 35) {
             lastAction = "options cancel";
             Busy optionsBusy(optionsChanging, "the options dialog's closing");
@@ -1354,7 +1391,7 @@ private:
             ConfirmOptions(options);
             return;
         }
-        ExpectClosed(closing, ModuleDialog::OPTIONS, "the options dialog outlived its " + lastAction);
+        ExpectGone(closing, ModuleDialog::OPTIONS, "the options dialog outlived its " + lastAction);
     }
 
     // The fields are taken and saved before the box of a failed save; the dialog closes after
@@ -1380,6 +1417,13 @@ private:
         // action has no hook to answer it, so the answer waits for it.
         if (boxShown && nesting)
             host.AnswerMessageBox();
+        // The dialog closes as the OK ends: after the box of a failed save, and only if the
+        // actions played from inside the box left it open.
+        HWND outerClosing = closesAfterBox;
+        if (boxShown && !nesting)
+            closesAfterBox = dialog;
+        else
+            CloseModelOptions();
         HWND outerConfirming = confirmingDialog;
         confirmingDialog = dialog;
         {
@@ -1387,8 +1431,9 @@ private:
             options.ClickOk();
         }
         confirmingDialog = outerConfirming;
-        faults.Lift();
-        ExpectClosed(dialog, ModuleDialog::OPTIONS, "the options dialog outlived its OK");
+        closesAfterBox = outerClosing;
+        faults->Lift();
+        ExpectGone(dialog, ModuleDialog::OPTIONS, "the options dialog outlived its OK");
     }
 
     // The user types a few fields; the fields read as OK will read them.
@@ -1434,14 +1479,17 @@ private:
             return false;
         DiskFault fault = static_cast<DiskFault>(Pick(DISK_FAULT_KINDS));
         faultName = DiskFaultName(fault);
-        faults.Inject(fault);
+        faults->Inject(fault);
         ++counts.faultsInjected;
         ++counts.faultsOfKind[fault];
         return true;
     }
 
+    // Nothing of a module the host has unloaded is called.
     void CallExport(const char* name)
     {
+        if (!host.Running())
+            return;
         reinterpret_cast<void (*)()>(reinterpret_cast<void*>(GetProcAddress(host.Module(), name)))();
     }
 
@@ -1466,20 +1514,18 @@ private:
         // Shutdown tears the list window down first thing, and lets both dialogs go at once.
         HWND list = model.listWindow;
         HWND options = model.optionsWindow;
-        if (list) {
-            model.listWindow = nullptr;
-            TearDownModelList();
-        }
-        model.optionsWindow = nullptr;
-        model.optionsOpen = false;
+        CloseModelList();
+        CloseModelOptions();
         {
             Busy listBusy(listChanging, "Shutdown");
             Busy optionsBusy(optionsChanging, "Shutdown");
             host.Shutdown();
         }
-        ExpectClosed(list, ModuleDialog::LIST, "Shutdown left the list window open");
-        ExpectClosed(options, ModuleDialog::OPTIONS, "Shutdown left the options dialog open");
-        faults.Lift();
+        for (GoingDialog& going : goingDialogs)
+            going.byShutdown = true;
+        ExpectGone(list, ModuleDialog::LIST, "Shutdown left the list window", true);
+        ExpectGone(options, ModuleDialog::OPTIONS, "Shutdown left the options dialog", true);
+        faults->Lift();
         FinishShutdown();
         ++counts.shutdowns;
         if (nesting) {
@@ -1496,14 +1542,12 @@ private:
         if (model.lifecycle != SHUTTING_DOWN)
             return;
         Account();
-        if (!callOutsBroken && Owes(model.plan)) {
-            ADD_FAILURE() << "Shutdown returned while the module still owed " << Describe(model.plan);
+        if (!callOutsBroken && model.owed.Owes()) {
+            ADD_FAILURE() << "Shutdown returned while the module still owed " << model.owed.DescribeNext();
             callOutsBroken = true;
         }
-        model.plan.clear();
+        model.owed.Forget();
         model.ShutDown();
-        // Shutdown sent the rest of the command whose text the host called it from.
-        sendingInsideCommand = false;
     }
 
     // OnLoad after a finished Shutdown starts the module afresh; at any other time it does
@@ -1534,9 +1578,168 @@ private:
             clientCameraKnown = false;
     }
 
+    // The socket host's steps of its own: its user drags or sizes one of the module's windows,
+    // opens its system menu, right-clicks a row or drops the mode box, and the notices that come
+    // meanwhile are taken inside the system's loop; the game connection drops now and then
+    // (Shutdown and FreeLibrary at once), and a while later the module is loaded and started
+    // again. False when the step is an ordinary one.
+    bool SocketStep()
+    {
+        if (!host.Running()) {
+            ++counts.stepsUnloaded;
+            if (Chance(40)) {
+                ReloadAction();
+            } else {
+                lastAction = "the host's loop, the module unloaded";
+                host.PumpMessages();
+            }
+            return true;
+        }
+        if (model.Running() && Chance(2)) {
+            UnloadAction("between the host's calls");
+            return true;
+        }
+        if (!Chance(LOOP_STEP_PERCENT))
+            return false;
+        LoopAction();
+        return true;
+    }
+
+    void LoopAction()
+    {
+        bool listShown = model.listWindow && IsWindowVisible(model.listWindow) && !Going(ModuleDialog::LIST);
+        bool optionsShown = model.optionsWindow && IsWindowVisible(model.optionsWindow) && !Going(ModuleDialog::OPTIONS);
+        if (!listShown && !optionsShown) {
+            Chance(60) ? Switch() : Beckon();
+            return;
+        }
+        bool onList = listShown && (!optionsShown || Chance(70));
+        HWND dialog = onList ? model.listWindow : model.optionsWindow;
+        const std::vector<SystemLoop>& loops = LoopsOf(onList);
+        SystemLoop loop = loops[Pick(static_cast<int>(loops.size()))];
+        std::string where = std::string(SystemLoopName(loop)) + (onList ? " of the list window" : " of the options dialog");
+        lastAction = where;
+        // The right button's press selects the row under it before the list view tracks the
+        // mouse; the module takes that selection as the user's.
+        ListWindowDriver list = List();
+        int rowBefore = onList ? list.SelectedRow() : -1;
+        Tile tileBefore = rowBefore >= 0 ? RowTile(list, rowBefore) : Tile{-1, -1};
+        bool clickTaken = loop != SystemLoop::LIST_CLICK_TRACKING;
+        int notices = NestedActionCount();
+        bool ran = RunInsideSystemLoop(host, dialog, loop, [&] {
+            if (!clickTaken)
+                TakeUsersClick(dialog, rowBefore, tileBefore);
+            clickTaken = true;
+            inLoop = true;
+            for (int notice = 0; notice < notices && !callOutsBroken; ++notice)
+                RunNested(where);
+            inLoop = false;
+        });
+        if (!clickTaken)
+            TakeUsersClick(dialog, rowBefore, tileBefore);
+        if (ran)
+            ++counts.loopsEntered[SystemLoopName(loop)];
+        else
+            ++counts.loopsWithoutNotice;
+    }
+
+    void TakeUsersClick(HWND dialog, int rowBefore, Tile tileBefore)
+    {
+        if (dialog != model.listWindow || !IsWindow(dialog))
+            return;
+        ListWindowDriver list = List();
+        if (list.Window() != dialog)
+            return;
+        Kind shown = model.mode == DREAM ? DREAM : OBJECT;
+        int row = list.SelectedRow();
+        if (row >= 0) {
+            Tile tile = RowTile(list, row);
+            if (row == rowBefore && tile == tileBefore)
+                return;
+            nestedLog += "; the click selects row " + std::to_string(row);
+            model.hasTarget = true;
+            model.targetKind = shown;
+            model.target = tile;
+            model.flyEnabled = true;
+        } else if (rowBefore >= 0 && model.IsTarget(shown, tileBefore)) {
+            nestedLog += "; the click deselects row " + std::to_string(rowBefore);
+            model.hasTarget = false;
+            if (!model.flying)
+                model.flyEnabled = false;
+        }
+    }
+
+    // The socket host's own notices: inside one of the system's loops the connection may drop,
+    // and the host unloads the module at once; inside a send it may only shut it down, and
+    // unloads it once the send has returned; a slow send takes the fly timer's ticks that came
+    // meanwhile. False when an ordinary nested action is to be played.
+    bool SocketNestedAction()
+    {
+        if (inLoop && Chance(UNLOAD_IN_LOOP_PERCENT)) {
+            UnloadAction(nestedIn);
+            return true;
+        }
+        if (model.insideSend && model.Running() && Chance(SHUTDOWN_IN_SEND_PERCENT)) {
+            ShutdownAction();
+            if (model.lifecycle == SHUT_DOWN && Chance(60)) {
+                unloadOwed = true;
+                lastAction += ", the unload to come once the send has returned";
+            }
+            return true;
+        }
+        if (model.insideSend && Chance(30)) {
+            FlightAction();
+            return true;
+        }
+        return false;
+    }
+
+    // Shutdown, unless it was done, and FreeLibrary at once; nothing of the freed image may be
+    // left to run.
+    void UnloadAction(const std::string& where)
+    {
+        if (model.Running())
+            ShutdownAction();
+        else
+            lastAction = "the module shut down";
+        lastAction += ", then FreeLibrary";
+        unloadOwed = false;
+        faults.reset();
+        host.Unload();
+        ++counts.unloads;
+        ++counts.unloadsInside[where];
+        CheckUnloadedImage();
+    }
+
+    void CheckUnloadedImage()
+    {
+        std::string running = ThreadCodeInImage({host.UnloadedImageStart(), host.UnloadedImageEnd()});
+        EXPECT_TRUE(running.empty()) << "after FreeLibrary the process still holds " << running;
+        EXPECT_TRUE(timers.Running().empty()) << "timers of the unloaded module left running";
+    }
+
+    // A fresh image starts with nothing of the old one: the list's mode and the camera's and the
+    // player's tiles start over too, and the client's camera is wherever the old one left it.
+    void ReloadAction()
+    {
+        lastAction = "LoadLibrary and OnLoad";
+        model.StartAfresh();
+        model.mode = DREAM;
+        model.player = {0, 0};
+        model.camera = {0, 0};
+        model.cameraKnown = true;
+        clientCameraKnown = false;
+        host.Reload();
+        faults.reset(new DiskFaults(host.Module(), host.Folder()));
+        ++counts.reloads;
+        EXPECT_EQ(6u, gdi.live.size()) << "the pens, brush and fonts of a fresh start";
+    }
+
     // The options dialog costs the most time of all; storms that fault the disk need its saves.
     void PlayOneStep()
     {
+        if (kind.socket && SocketStep())
+            return;
         if (kind.reentrant && !model.Running()) {
             ++counts.actionsWhileShutDown;
             if (Chance(Full() ? 60 : 30)) {
@@ -1636,7 +1839,7 @@ private:
         else if (roll < 79 && (!Full() || Chance(15)))
             ShutdownAction();
         else if (roll < 81) {
-            if (Full() && model.lifecycle == SHUT_DOWN)
+            if ((Full() && model.lifecycle == SHUT_DOWN) || unloadOwed)
                 Position();
             else
                 OnLoadAction();
@@ -1650,13 +1853,20 @@ private:
     {
         if (model.lifecycle == SHUTTING_DOWN && host.ShutDown())
             FinishShutdown();
+        Account();
         std::string outerAction = lastAction;
         nesting = true;
-        nestedIn = where.compare(0, 8, "the text") == 0 ? "a client text"
-                   : where == "HostSetActive"          ? "HostSetActive"
-                   : where.compare(0, 7, "the box") == 0 ? "a box"
-                                                         : where.substr(0, where.find(' ', 18));
-        PlayNestedAction();
+        nestedIn = inLoop                                      ? where
+                   : where.compare(0, 8, "the text") == 0      ? "a client text"
+                   : where.compare(0, 13, "the slow send") == 0 ? "a slow send"
+                   : where == "HostSetActive"                  ? "HostSetActive"
+                   : where.compare(0, 7, "the box") == 0       ? "a box"
+                                                               : where.substr(0, where.find(' ', 18));
+        // The notices of an unloaded module find nothing to call.
+        if (!host.Running())
+            lastAction = "a notice for the unloaded module, left alone";
+        else if (!kind.socket || !SocketNestedAction())
+            PlayNestedAction();
         nesting = false;
         Account();
         ++counts.nestedActions;
@@ -1676,15 +1886,20 @@ private:
         return true;
     }
 
-    // Each text is checked against what the module owes as it arrives.
+    // Each text is checked against what the module owes as it arrives. The socket host's send
+    // of a text runs its loop, which takes the notices that came meanwhile.
     void DuringClientText(const std::string& text)
     {
         Account();
         if (nesting || callOutsBroken)
             return;
-        sendingInsideCommand = !lastTextEndsCommand;
-        MayNest("the text " + Shown(text), NESTED_IN_TEXT_PERCENT);
-        sendingInsideCommand = false;
+        bool outerInsideSend = model.insideSend;
+        model.insideSend = true;
+        if (kind.socket)
+            SlowSend("the slow send of " + Shown(text));
+        else
+            MayNest("the text " + Shown(text), NESTED_IN_TEXT_PERCENT);
+        model.insideSend = outerInsideSend;
     }
 
     void DuringSetActive()
@@ -1692,7 +1907,25 @@ private:
         Account();
         if (nesting || callOutsBroken)
             return;
+        bool outerInsideSend = model.insideSend;
+        model.insideSend = true;
         MayNest("HostSetActive", NESTED_IN_SET_ACTIVE_PERCENT);
+        model.insideSend = outerInsideSend;
+    }
+
+    // The notices are posted to the host's window and taken by its loop inside the send, all
+    // from one posted message, as the box's actions are.
+    void SlowSend(const std::string& where)
+    {
+        if (!nestingAllowed || !Chance(SLOW_SEND_PERCENT))
+            return;
+        int notices = NestedActionCount();
+        host.PostHostAction([this, notices, where] {
+            for (int notice = 0; notice < notices && !callOutsBroken; ++notice)
+                RunNested(where);
+        });
+        host.PumpMessages();
+        ++counts.slowSends;
     }
 
     // The save that failed is over when its box comes up: saves from inside the box meet only
@@ -1703,7 +1936,7 @@ private:
     {
         if (nesting)
             return;
-        faults.Lift();
+        faults->Lift();
         int actions = nestingAllowed && !callOutsBroken && Chance(NESTED_IN_BOX_PERCENT) ? NestedActionCount() : 0;
         host.PostHostAction([this, actions] {
             bool wasInBox = inSaveBox;
@@ -1711,6 +1944,8 @@ private:
             for (int action = 0; action < actions && !callOutsBroken; ++action)
                 RunNested("the box of a failed save");
             inSaveBox = wasInBox;
+            if (closesAfterBox && model.optionsWindow == closesAfterBox)
+                CloseModelOptions();
             host.AnswerMessageBox();
         });
     }
@@ -1746,66 +1981,67 @@ private:
         const std::vector<ActiveCall>& calls = host.activeCalls;
         if (model.lifecycle == SHUT_DOWN)
             counts.callsAfterShutdown += (texts.size() - textsAccounted) + (calls.size() - activeAccounted);
-        while (!model.plan.empty()) {
-            CallOut next = model.plan.front();
-            if (next.what == CallOut::SET_ACTIVE) {
-                if (next.withdrawn) {
-                    model.plan.pop_front();
-                    continue;
-                }
-                if (activeAccounted == calls.size())
-                    break;
+        for (;;) {
+            if (model.owed.NextIsSwitchOff() && activeAccounted < calls.size()) {
+                model.owed.TakeSwitchOff();
                 ++activeAccounted;
                 ++model.expectedActiveCalls;
-            } else {
-                if (textsAccounted == texts.size())
-                    break;
-                if (texts[textsAccounted] != next.text) {
-                    ADD_FAILURE() << "the module sent " << Shown(texts[textsAccounted]) << " where the model expects "
-                                  << Shown(next.text);
-                    callOutsBroken = true;
-                    return;
-                }
-                ++textsAccounted;
-                lastTextEndsCommand = next.endsCommand;
-                Sent(next);
+                continue;
             }
-            model.plan.pop_front();
+            if (!model.owed.NextIsText() || textsAccounted == texts.size())
+                break;
+            const std::string& text = texts[textsAccounted];
+            const OwedCommand* completed = nullptr;
+            if (!model.owed.TakeText(text, &completed)) {
+                ADD_FAILURE() << "the module sent " << Shown(text) << " where the model expects "
+                              << model.owed.DescribeNext();
+                callOutsBroken = true;
+                return;
+            }
+            ++textsAccounted;
+            if (text == TARGET_LOST)
+                ++counts.targetsLost;
+            if (completed)
+                Sent(*completed);
         }
         if (textsAccounted < texts.size()) {
             ADD_FAILURE() << "the module sent " << Shown(texts[textsAccounted]) << " where the model expects "
-                          << Describe(model.plan);
+                          << model.owed.DescribeNext();
             callOutsBroken = true;
         } else if (activeAccounted < calls.size()) {
-            ADD_FAILURE() << "the module called HostSetActive where the model expects " << Describe(model.plan);
+            ADD_FAILURE() << "the module called HostSetActive where the model expects " << model.owed.DescribeNext();
             callOutsBroken = true;
         }
     }
 
-    void Sent(const CallOut& callOut)
+    // A complete camera command puts the client's camera on its tile.
+    void Sent(const OwedCommand& command)
     {
-        if (callOut.what == CallOut::NOTICE)
-            ++counts.targetsLost;
-        if (!callOut.endsMove)
-            return;
-        clientCamera = callOut.camera;
+        clientCamera = {command.cameraX, command.cameraY};
         clientCameraKnown = true;
         clientCameraInStep = true;
-        if (callOut.isStep)
+        if (command.isStep)
             ++counts.flightSteps;
         else
             ++counts.returnsToPlayer;
     }
 
     // After the host call of an outer action, and after the host's loop ran: nothing may be owed.
+    // Once the host's outermost call has returned, the client's camera is where the compass says
+    // "You:" is.
     void FinishOuterCall()
     {
         Account();
-        if (!callOutsBroken && Owes(model.plan)) {
-            ADD_FAILURE() << "the module did not send " << Describe(model.plan);
+        if (!callOutsBroken && model.owed.Owes()) {
+            ADD_FAILURE() << "the module did not send " << model.owed.DescribeNext();
             callOutsBroken = true;
         }
-        model.plan.clear();
+        model.owed.Forget();
+        if (kind.reentrant && !callOutsBroken && clientCameraKnown && model.Running() && !(clientCamera == model.camera)) {
+            ADD_FAILURE() << "the client's camera is on " << clientCamera.x << ", " << clientCamera.y
+                          << " where the module's camera is on " << model.camera.x << ", " << model.camera.y;
+            callOutsBroken = true;
+        }
     }
 
     void BeginStep()
@@ -2062,7 +2298,9 @@ private:
 
     void CheckInvariants()
     {
-        CheckOwedCloses();
+        CheckGoingDialogs();
+        if (!host.Running())
+            CheckUnloadedImage();
         CheckCameraLines();
         CheckList();
         EXPECT_EQ(model.optionsOpen ? 1 : 0, OptionsDialogDriver::CountOpen(owner)) << "options dialogs open";
@@ -2094,7 +2332,7 @@ private:
     HWND owner;
     HostCanvas canvas;
     Model model;
-    DiskFaults faults;
+    std::unique_ptr<DiskFaults> faults;
     DialogLives dialogs;
     std::string faultName;
     size_t textsSeen = 0;
@@ -2111,22 +2349,25 @@ private:
     bool inSaveBox = false;
     std::string listChanging;
     std::string optionsChanging;
-    // The makings of each kind of dialog under way, and the dialogs whose close waits for their
-    // kind to be idle, with what closed them.
-    int makings[2] = {0, 0};
-    struct OwedClose {
+    // The dialog whose OK closes it once its box is answered; the dialogs closed whose windows
+    // are still to go, with what closed them and whether a Shutdown came since.
+    HWND closesAfterBox = nullptr;
+    struct GoingDialog {
         HWND dialog;
         ModuleDialog which;
         std::string what;
+        bool byShutdown;
     };
-    std::vector<OwedClose> owedCloses;
+    std::vector<GoingDialog> goingDialogs;
+    // The socket host: its notices are being taken inside one of the system's loops; it unloads
+    // the module once the send inside which it shut it down has returned.
+    bool inLoop = false;
+    bool unloadOwed = false;
     bool nestingAllowed = true;
     bool callOutsBroken = false;
     // What the model has taken of the module's calls out, and where the client's camera is.
     size_t textsAccounted = 0;
     size_t activeAccounted = 0;
-    bool lastTextEndsCommand = true;
-    bool sendingInsideCommand = false;
     Tile clientCamera = {0, 0};
     bool clientCameraKnown = false;
     bool clientCameraInStep = true;
@@ -2215,18 +2456,29 @@ void RunStorm(const StormHost& kind, unsigned seed, int steps)
            gdi.live.size());
     if (kind.reentrant) {
         printf("    %d nested actions; the game window's focus messages carried some %d times, its paints %d times, "
-               "%d times while a dialog was made; %d returns queued behind a move on its way, %d switch-offs "
-               "withdrawn; %d list windows and %d options dialogs made, %d second dialogs closed themselves; %d closes "
-               "waited for a busy dialog, %d of them withdrawn\n",
+               "%d times while a dialog was made; %d returns queued behind a move on its way, %d waiting camera "
+               "commands replaced by a newer one, %d switch-offs withdrawn; %d list windows and %d options dialogs "
+               "made, %d second dialogs closed themselves; %d destructions waited for the system, %d dialogs "
+               "Shutdown left inert\n",
                counts.nestedActions, counts.nestedInFocus, counts.nestedInPaint, counts.nestedInDialogMaking,
-               counts.returnsBehindACommand, counts.switchOffsWithdrawn, counts.listWindowsMade,
-               counts.optionsDialogsMade, counts.secondDialogsRefused, counts.closesWaited, counts.closesWithdrawn);
+               counts.returnsBehindACommand, storm.Owed().commandsReplaced, storm.Owed().switchOffsWithdrawn,
+               counts.listWindowsMade, counts.optionsDialogsMade, counts.secondDialogsRefused,
+               counts.destructionsWaited, counts.inertDialogsLeft);
         printf("    %d Shutdowns (%d from inside a call out, a box or a message), %d fresh starts, %d steps while shut "
                "down, %zu host calls after a Shutdown returned; double frees %zu, stray frees %zu\n",
                counts.shutdowns, counts.nestedShutdowns, counts.restarts, counts.actionsWhileShutDown,
                counts.callsAfterShutdown, allocations.DoubleFrees(), allocations.StrayFrees());
         for (const auto& inside : counts.shutdownsInside)
             printf("    %d Shutdowns inside %s\n", inside.second, inside.first.c_str());
+    }
+    if (kind.socket) {
+        printf("    %d slow sends took notices; %d loops entered whose notice did not run; %d unloads, %d reloads, "
+               "%d steps unloaded\n",
+               counts.slowSends, counts.loopsWithoutNotice, counts.unloads, counts.reloads, counts.stepsUnloaded);
+        for (const auto& loop : counts.loopsEntered)
+            printf("    %d notices taken inside %s\n", loop.second, loop.first.c_str());
+        for (const auto& inside : counts.unloadsInside)
+            printf("    %d unloads %s\n", inside.second, inside.first.c_str());
     }
     if (kind.fullMap)
         printf("    the open list held %zu to %zu rows; read whole %d times\n",
@@ -2242,6 +2494,7 @@ const int FAULT_STEPS = 500;
 const int MISTAKE_STEPS = 150;
 const int REENTRANT_STEPS = 600;
 const int FULL_MAP_STEPS = 100;
+const int SOCKET_STEPS = 300;
 
 struct FixedStorm {
     const char* host;
@@ -2277,6 +2530,10 @@ INSTANTIATE_TEST_SUITE_P(ReentrantHost, StormTest,
                          testing::Values(FixedStorm{"reentrant", 15, REENTRANT_STEPS},
                                          FixedStorm{"reentrant", 16, REENTRANT_STEPS},
                                          FixedStorm{"reentrant", 17, REENTRANT_STEPS}));
+
+// A host whose sockets speak through window messages: notices inside its slow sends and inside
+// the system's loops on the module's windows, unloads and reloads.
+INSTANTIATE_TEST_SUITE_P(SocketHost, StormTest, testing::Values(FixedStorm{"socket", 19, SOCKET_STEPS}));
 
 // The same host on a full map, the open list holding 40,000 rows.
 INSTANTIATE_TEST_SUITE_P(FullMap, StormTest, testing::Values(FixedStorm{"full-map", 18, FULL_MAP_STEPS}));
