@@ -15,6 +15,7 @@
 #include "settings/Settings.h"
 #include "windows/ListWindow.h"
 #include "windows/OptionsDialog.h"
+#include "windows/ActivationWatch.h"
 
 ModuleLifecycle moduleLifecycle;
 
@@ -41,7 +42,8 @@ void OnLoad()
 
 // The list window's tear-down brings the camera home and tells the host the module is off; if
 // the host called Shutdown from inside a text of its own, those lines are still waiting behind
-// that text, and go out before the save.
+// that text, and go out before the save. A dialog the system is still inside is left to it,
+// without anything of the module, before the watch of its activations ends.
 void Shutdown()
 {
     if (moduleLifecycle != MODULE_RUNNING)
@@ -49,6 +51,9 @@ void Shutdown()
     moduleLifecycle = MODULE_SHUTTING_DOWN;
     LetListWindowGo();
     LetOptionsDialogGo();
+    SettleClosingDialogs(listActivity);
+    SettleClosingDialogs(optionsActivity);
+    StopWatchingActivations();
     SendEverythingOwed();
     SaveSettings();
     FreeLandmarkGrids();
