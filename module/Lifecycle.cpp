@@ -6,6 +6,11 @@
 // nothing, and before Shutdown returns it hands the host whatever the client is still owed.
 // Once Shutdown has returned nothing calls the host, every event is dropped, and only an OnLoad
 // starts the module afresh.
+//
+// Nothing of the module is reachable once Shutdown has returned: no window with its dialog
+// procedure, no hook, timer or posted message of it. A dialog the system is still inside is left
+// to the system, hidden and without the module (windows/DialogActivity.h); only the frames that
+// were already under the host (its message boxes, its calls out) return into the module after.
 #include "module/Exports.h"
 #include "module/ModuleState.h"
 #include "host/HostInterface.h"
