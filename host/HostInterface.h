@@ -53,11 +53,12 @@ inline unsigned HostDecodeNumber(const void* encoded)
     return hostExports.decodeNumber ? hostExports.decodeNumber(encoded) : 0;
 }
 
-// What the module tells the host goes through one outbox, in the order the module says it (see
-// host/HostOutbox.cpp). A text or a command sent from inside a call out waits until what was
-// being sent is complete.
+// What the module tells the host goes through one outbox (see host/HostOutbox.cpp), and is
+// never dropped. A text or a command sent from inside a call out waits until what was being sent
+// is complete.
+// A notice: the module has one, the target's loss, and each one said reaches the client.
 void HostSendToClient(const char* text);
-// The lines of one command, which reach the client one host call a line and never with
-// anything else between them.
+// A camera command: its lines reach the client one host call a line and never with anything
+// else between them; a newer command takes the place of one that has not begun.
 void HostSendCommandToClient(const char* const lines[], int count);
 void HostSetActive(HINSTANCE module, unsigned flag);

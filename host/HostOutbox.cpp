@@ -1,9 +1,11 @@
-// The outbox, in three sentences. Everything the module tells the host (each client text and
-// each switch-off) is queued here in the order the module says it, after the module has already
-// made its own state what those words report. The outermost sender drains the queue one host
-// call an entry, so whatever the host makes the module say from inside one of those calls waits
-// its turn behind the command being sent, which is never cut or interleaved. Nothing is queued
-// or sent once Shutdown has returned.
+// The outbox, in three sentences. Everything the module tells the host (the camera commands,
+// the notices and the switch-off) is owed here, after the module has already made its own state
+// what those words report, and the outermost sender pays it one host call a line, so whatever
+// the host makes the module say from inside one of those calls waits its turn and a command is
+// never cut or interleaved. Nothing owed is ever dropped, however long the host stays inside one
+// call: what is owed has a fixed shape (the command being sent, one camera command waiting, a
+// count of notices, the switch-off), for the client needs only the newest tile and the host only
+// the last word on whether the module is on. Nothing is owed or sent once Shutdown has returned.
 #include "host/HostOutbox.h"
 #include "host/HostInterface.h"
 #include "module/ModuleState.h"
@@ -11,24 +13,27 @@
 
 namespace {
 
-// The longest text is the target-lost notice.
-const int OUTBOX_TEXT_SIZE = 40;
-// Far more than the few commands a host's nested calls can make while one is being sent; a
-// command that finds no room for all its lines is left out whole rather than cut.
-const int OUTBOX_SLOTS = 256;
+const int COMMAND_LINES = 4;
+// The longest line is a position line: seven bytes and the terminating zero.
+const int COMMAND_LINE_SIZE = 8;
 
-struct OutboxEntry {
-    bool setsActive;    // HostSetActive(module, flag) rather than a text
-    bool withdrawn;     // a switch-off the host made stale before hearing it
-    bool ofLongCommand; // one of the lines of a command of several lines
-    HINSTANCE module;
-    unsigned flag;
-    char text[OUTBOX_TEXT_SIZE];
+struct CameraCommand {
+    int count;
+    char lines[COMMAND_LINES][COMMAND_LINE_SIZE];
 };
 
-OutboxEntry outbox[OUTBOX_SLOTS];
-int oldest;
-int waiting;
+// The command whose lines are being handed to the host, from nextLine on.
+CameraCommand sending;
+int nextLine;
+// The newest command not yet begun; a newer one takes its place.
+CameraCommand waitingCommand;
+bool commandWaiting;
+// The module has one notice, the target's loss; each loss is owed once.
+const char* notice;
+unsigned noticesOwed;
+bool switchOffOwed;
+HINSTANCE switchingOff;
+
 int holds;
 bool draining;
 
@@ -37,32 +42,42 @@ bool HostReachable()
     return moduleLifecycle != MODULE_SHUT_DOWN;
 }
 
-OutboxEntry* Append()
+bool SendingCommand()
 {
-    OutboxEntry* entry = &outbox[(oldest + waiting) % OUTBOX_SLOTS];
-    ++waiting;
-    *entry = OutboxEntry();
-    return entry;
+    return nextLine < sending.count;
 }
 
-// The entry leaves the queue before its call, so that a nested drain goes on with the next one.
-void SendOldest()
+// Each line, notice or switch-off is taken off what is owed before its call, so that a nested
+// drain goes on with the next one.
+bool SendNextOwed()
 {
-    OutboxEntry entry = outbox[oldest];
-    oldest = (oldest + 1) % OUTBOX_SLOTS;
-    --waiting;
-    if (entry.setsActive) {
-        if (!entry.withdrawn && hostExports.setActive)
-            hostExports.setActive(entry.module, entry.flag);
-    } else if (hostExports.sendToClient) {
-        hostExports.sendToClient(entry.text);
+    if (!SendingCommand() && commandWaiting) {
+        sending = waitingCommand;
+        nextLine = 0;
+        commandWaiting = false;
     }
+    if (SendingCommand()) {
+        const char* line = sending.lines[nextLine++];
+        if (hostExports.sendToClient)
+            hostExports.sendToClient(line);
+    } else if (noticesOwed > 0) {
+        --noticesOwed;
+        if (hostExports.sendToClient)
+            hostExports.sendToClient(notice);
+    } else if (switchOffOwed) {
+        switchOffOwed = false;
+        if (hostExports.setActive)
+            hostExports.setActive(switchingOff, 0);
+    } else {
+        return false;
+    }
+    return true;
 }
 
-void SendWaiting()
+void SendEverything()
 {
-    while (waiting > 0 && HostReachable())
-        SendOldest();
+    while (HostReachable() && SendNextOwed()) {
+    }
 }
 
 void DrainUnlessOwned()
@@ -70,7 +85,7 @@ void DrainUnlessOwned()
     if (draining || holds > 0)
         return;
     draining = true;
-    SendWaiting();
+    SendEverything();
     draining = false;
 }
 
@@ -78,29 +93,33 @@ void DrainUnlessOwned()
 
 void HostSendCommandToClient(const char* const lines[], int count)
 {
-    if (!HostReachable() || waiting + count > OUTBOX_SLOTS)
+    if (!HostReachable() || count > COMMAND_LINES)
         return;
+    waitingCommand.count = count;
     for (int line = 0; line < count; ++line) {
-        OutboxEntry* entry = Append();
-        entry->ofLongCommand = count > 1;
-        std::strncpy(entry->text, lines[line], OUTBOX_TEXT_SIZE - 1);
+        std::strncpy(waitingCommand.lines[line], lines[line], COMMAND_LINE_SIZE - 1);
+        waitingCommand.lines[line][COMMAND_LINE_SIZE - 1] = '\0';
     }
+    commandWaiting = true;
     DrainUnlessOwned();
 }
 
 void HostSendToClient(const char* text)
 {
-    HostSendCommandToClient(&text, 1);
+    if (!HostReachable())
+        return;
+    notice = text;
+    ++noticesOwed;
+    DrainUnlessOwned();
 }
 
-void HostSetActive(HINSTANCE module, unsigned flag)
+// The module only ever tells the host that it has switched itself off.
+void HostSetActive(HINSTANCE module, unsigned)
 {
-    if (!HostReachable() || waiting == OUTBOX_SLOTS)
+    if (!HostReachable())
         return;
-    OutboxEntry* entry = Append();
-    entry->setsActive = true;
-    entry->module = module;
-    entry->flag = flag;
+    switchingOff = module;
+    switchOffOwed = true;
     DrainUnlessOwned();
 }
 
@@ -115,25 +134,17 @@ void ReleaseHostCalls()
     DrainUnlessOwned();
 }
 
-// A command partly sent still has its later lines waiting.
 bool ClientCommandPending()
 {
-    for (int i = 0; i < waiting; ++i)
-        if (outbox[(oldest + i) % OUTBOX_SLOTS].ofLongCommand)
-            return true;
-    return false;
+    return SendingCommand() || commandWaiting;
 }
 
 void WithdrawSwitchOff()
 {
-    for (int i = 0; i < waiting; ++i) {
-        OutboxEntry& entry = outbox[(oldest + i) % OUTBOX_SLOTS];
-        if (entry.setsActive && entry.flag == 0)
-            entry.withdrawn = true;
-    }
+    switchOffOwed = false;
 }
 
 void SendEverythingOwed()
 {
-    SendWaiting();
+    SendEverything();
 }

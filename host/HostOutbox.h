@@ -3,13 +3,13 @@
 #pragma once
 #include <windows.h>
 
-// Texts of several calls that make one answer (a flight's lines and the notice that follows,
-// the list window's last lines and its switch-off) are queued together and sent from the
-// outermost release, so that nothing the host does meanwhile comes between them.
+// Words that make one answer (a flight's way home and the notice that follows, the list
+// window's way home and its switch-off) are owed together and sent from the outermost release,
+// so that nothing the host does meanwhile comes between them.
 void HoldHostCalls();
 void ReleaseHostCalls();
 
-// True while a command of several lines (a camera move) is waiting or partly sent.
+// True while a camera command is waiting or partly sent.
 bool ClientCommandPending();
 
 // The host has switched the module on again: a switch-off it has not heard yet is stale.

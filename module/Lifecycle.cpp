@@ -6,6 +6,11 @@
 // nothing, and before Shutdown returns it hands the host whatever the client is still owed.
 // Once Shutdown has returned nothing calls the host, every event is dropped, and only an OnLoad
 // starts the module afresh.
+//
+// Nothing of the module is reachable once Shutdown has returned: no window with its dialog
+// procedure, no hook, timer or posted message of it. A dialog the system is still inside is left
+// to the system, hidden and without the module (windows/DialogActivity.h); only the frames that
+// were already under the host (its message boxes, its calls out) return into the module after.
 #include "module/Exports.h"
 #include "module/ModuleState.h"
 #include "host/HostInterface.h"
@@ -15,6 +20,7 @@
 #include "settings/Settings.h"
 #include "windows/ListWindow.h"
 #include "windows/OptionsDialog.h"
+#include "windows/ActivationWatch.h"
 
 ModuleLifecycle moduleLifecycle;
 
@@ -41,7 +47,8 @@ void OnLoad()
 
 // The list window's tear-down brings the camera home and tells the host the module is off; if
 // the host called Shutdown from inside a text of its own, those lines are still waiting behind
-// that text, and go out before the save.
+// that text, and go out before the save. A dialog the system is still inside is left to it,
+// without anything of the module, before the watch of its activations ends.
 void Shutdown()
 {
     if (moduleLifecycle != MODULE_RUNNING)
@@ -49,6 +56,9 @@ void Shutdown()
     moduleLifecycle = MODULE_SHUTTING_DOWN;
     LetListWindowGo();
     LetOptionsDialogGo();
+    SettleClosingDialogs(listActivity);
+    SettleClosingDialogs(optionsActivity);
+    StopWatchingActivations();
     SendEverythingOwed();
     SaveSettings();
     FreeLandmarkGrids();

@@ -14,12 +14,10 @@ namespace {
 
 // Neither switch keeps what CreateDialogParamA returns: each dialog makes itself the list window
 // or the options dialog as it initialises, and the host may have closed it, or opened another,
-// before the call returns. A dialog the host closes while it is being made, or while it is in
-// the middle of a message, goes when that ends; asked for again before, it stays.
+// before the call returns. A dialog closed while it is being made goes as the making ends.
 void OpenDialog(DialogActivity& activity, HWND& window, int templateId, DLGPROC proc)
 {
     if (IsWindow(window)) {
-        KeepDialogOpen(activity, window);
         ShowWindow(window, SW_SHOWNORMAL);
         return;
     }
@@ -42,8 +40,7 @@ void __stdcall Activate(unsigned on)
         OpenDialog(listActivity, listWindow, IDD_LIST, ListDialogProc);
     } else {
         compassActive = false;
-        if (IsWindow(listWindow))
-            CloseDialog(listActivity, listWindow);
+        LetListWindowGo();
     }
 }
 
@@ -51,9 +48,8 @@ void Beckon()
 {
     if (!ModuleRunning())
         return;
-    if (IsWindow(optionsWindow) && !DialogClosing(optionsActivity, optionsWindow)) {
-        CloseDialog(optionsActivity, optionsWindow);
-        return;
-    }
-    OpenDialog(optionsActivity, optionsWindow, IDD_OPTIONS, OptionsDialogProc);
+    if (IsWindow(optionsWindow))
+        LetOptionsDialogGo();
+    else
+        OpenDialog(optionsActivity, optionsWindow, IDD_OPTIONS, OptionsDialogProc);
 }

@@ -67,3 +67,12 @@ void FlyStop()
     UpdateBearing();
     SendCameraMove(playerPos);
 }
+
+void FlyRetime()
+{
+    if (!flying)
+        return;
+    KillTimer(listWindow, FLY_TIMER_ID);
+    if (!SetTimer(listWindow, FLY_TIMER_ID, settings.flyDelay, nullptr))
+        FlyStop();
+}

@@ -9,3 +9,5 @@ extern bool flying;
 void FlyStart();
 void FlyStep();
 void FlyStop();
+// A flight takes the fly delay anew; without its new timer it ends, as none starts without one.
+void FlyRetime();

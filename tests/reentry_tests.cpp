@@ -436,18 +436,21 @@ TEST_F(ReentryTest, TheHostSwitchingInsideADialogsCreationLeavesOneWindowKeptInS
 
 // A host that switches the module off as the game loses the focus does so while a dialog the
 // user brings to the front is still taking it: inside the dialog manager's own activation. The
-// dialog goes as that activation ends, and the process's heaps stay whole.
-TEST_F(ReentryTest, ADialogClosedWhileItIsActivatedGoesAsTheActivationEnds)
+// dialog is hidden at once and goes once the host's loop runs again; one that Shutdown let go
+// there is left to the system, hidden and without the module's dialog procedure. The process's
+// heaps stay whole.
+TEST_F(ReentryTest, ADialogClosedWhileItIsActivatedIsHiddenAtOnceAndGoesAfterTheActivation)
 {
     const struct {
         const char* name;
         const char* title;
         std::function<void()> open;
         std::function<void()> inside;
+        bool leftToTheSystem;
     } cases[] = {
-        {"the list window switched off", "Tandrel", [&] { host.Activate(true); }, [&] { host.Activate(false); }},
-        {"the options dialog beckoned", "Tandrel Options", [&] { host.Beckon(); }, [&] { host.Beckon(); }},
-        {"the list window at Shutdown", "Tandrel", [&] { host.OnLoad(); host.Activate(true); }, [&] { host.Shutdown(); }},
+        {"the list window switched off", "Tandrel", [&] { host.Activate(true); }, [&] { host.Activate(false); }, false},
+        {"the options dialog beckoned", "Tandrel Options", [&] { host.Beckon(); }, [&] { host.Beckon(); }, false},
+        {"the list window at Shutdown", "Tandrel", [&] { host.OnLoad(); host.Activate(true); }, [&] { host.Shutdown(); }, true},
     };
     for (const auto& dialog : cases) {
         SCOPED_TRACE(dialog.name);
@@ -458,15 +461,24 @@ TEST_F(ReentryTest, ADialogClosedWhileItIsActivatedGoesAsTheActivationEnds)
             ASSERT_TRUE(opened);
             GiveTheGameWindowTheFocus();
             bool acted = false;
+            bool destroyedInside = false;
             host.duringGameWindowMessage = [&](UINT message) {
                 if (!acted && message == WM_KILLFOCUS) {
                     acted = true;
                     dialog.inside();
+                    destroyedInside = !IsWindow(opened);
                 }
             };
             SetActiveWindow(opened);
             host.duringGameWindowMessage = nullptr;
             ASSERT_TRUE(acted) << "the game window kept the focus";
+            EXPECT_FALSE(destroyedInside) << "the dialog was destroyed inside its own activation";
+            EXPECT_FALSE(IsWindowVisible(opened)) << "the closed dialog still shows";
+            host.PumpMessages();
+            if (dialog.leftToTheSystem) {
+                EXPECT_EQ(0, GetWindowLongPtrA(opened, DWLP_DLGPROC)) << "the module still answers the dialog";
+                DestroyWindow(opened);
+            }
             EXPECT_FALSE(IsWindow(opened)) << "the dialog outlived its activation";
             EXPECT_TRUE(ProcessHeapsWhole());
         }

@@ -1,15 +1,39 @@
+// Each close is carried out by CloseDialog; see DialogActivity.h for when it must wait.
 #include "windows/DialogActivity.h"
+#include "module/ModuleState.h"
 #include <algorithm>
 #include <iterator>
 
 namespace {
 
-// A dialog that finds no room waits for nothing: the kind would have more dialogs alive at once
-// than the host's nesting ever makes.
+// The capture is held by the dialog, one of its controls, or a pop-up of theirs such as a
+// drop-down list, whose owner is the dialog.
+// cppcheck-suppress constParameter ; a window handle is an opaque token, compared and never dereferenced
+bool CaptureWithin(HWND dialog)
+{
+    HWND window = GetCapture();
+    while (window) {
+        if (window == dialog)
+            return true;
+        window = (GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD) ? GetParent(window) : GetWindow(window, GW_OWNER);
+    }
+    return false;
+}
+
+bool SystemInside(const DialogActivity& activity, HWND dialog)
+{
+    return activity.systemMessages > 0 || CaptureWithin(dialog);
+}
+
+bool Idle(const DialogActivity& activity, HWND dialog)
+{
+    return activity.moduleFrames == 0 && !SystemInside(activity, dialog);
+}
+
+// A dialog that finds no room waits for nothing: the kind would have more dialogs closing at
+// once than the host's nesting ever makes.
 bool WaitToClose(DialogActivity& activity, HWND dialog)
 {
-    if (DialogClosing(activity, dialog))
-        return true;
     HWND* empty = std::find(std::begin(activity.closing), std::end(activity.closing), nullptr);
     if (empty == std::end(activity.closing))
         return false;
@@ -17,57 +41,103 @@ bool WaitToClose(DialogActivity& activity, HWND dialog)
     return true;
 }
 
-// Each close is taken from the list before its dialog goes, since the destruction's own messages
-// end activity again.
-void CloseWaitingDialogs(DialogActivity& activity)
+void Forget(DialogActivity& activity, HWND dialog)
 {
-    for (HWND& slot : activity.closing) {
-        HWND dialog = slot;
-        slot = nullptr;
-        if (dialog && IsWindow(dialog))
-            DestroyWindow(dialog);
-    }
+    std::replace(std::begin(activity.closing), std::end(activity.closing), dialog, HWND());
+}
+
+// The dialog leaves the list before it goes, since the destruction's own messages may reach the
+// host, which may close or open dialogs of the kind meanwhile; its timers go with it.
+void Destroy(DialogActivity& activity, HWND dialog)
+{
+    Forget(activity, dialog);
+    DestroyWindow(dialog);
+}
+
+// Nothing of the module is called from the dialog again; the system finishes with it and
+// destroys it with its owner.
+void LeaveToTheSystem(DialogActivity& activity, HWND dialog)
+{
+    Forget(activity, dialog);
+    KillTimer(dialog, CLOSE_TIMER_ID);
+    SetWindowLongPtrA(dialog, DWLP_DLGPROC, 0);
+}
+
+// Once the module is shutting down it posts and times nothing that would call it later.
+void TryLater(HWND dialog)
+{
+    if (ModuleRunning())
+        SetTimer(dialog, CLOSE_TIMER_ID, USER_TIMER_MINIMUM, nullptr);
+}
+
+void AskAgainSoon(HWND dialog)
+{
+    if (ModuleRunning() && !PostMessageA(dialog, WM_CLOSE_WHEN_IDLE, 0, 0))
+        TryLater(dialog);
 }
 
 }
 
-bool ClaimDialog(DialogActivity& activity, HWND& window, HWND dialog, WNDPROC watcher)
+bool ClaimDialog(DialogActivity& activity, HWND& window, HWND dialog)
 {
-    if (IsWindow(window) && window != dialog) {
+    if (!ModuleRunning() || (IsWindow(window) && window != dialog)) {
         CloseDialog(activity, dialog);
         return false;
     }
     window = dialog;
-    SetWindowLongPtrA(dialog, GWLP_USERDATA, GetWindowLongPtrA(dialog, GWLP_WNDPROC));
-    SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watcher));
     return true;
-}
-
-LRESULT PassWatchedMessage(DialogActivity& activity, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    WNDPROC next = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(dialog, GWLP_USERDATA));
-    BeginDialogActivity(activity);
-    LRESULT result = CallWindowProcA(next, dialog, message, wParam, lParam);
-    EndDialogActivity(activity);
-    return result;
 }
 
 void BeginDialogActivity(DialogActivity& activity)
 {
-    ++activity.inProgress;
+    ++activity.moduleFrames;
 }
 
+// A dialog the system is inside now was taken into it from inside the module's frame; it goes as
+// the system lets go, or, once the module no longer runs, is left to the system.
 void EndDialogActivity(DialogActivity& activity)
 {
-    if (--activity.inProgress == 0)
-        CloseWaitingDialogs(activity);
+    if (--activity.moduleFrames > 0)
+        return;
+    for (HWND& slot : activity.closing) {
+        HWND dialog = slot;
+        if (!dialog)
+            continue;
+        if (!SystemInside(activity, dialog))
+            Destroy(activity, dialog);
+        else if (!ModuleRunning())
+            LeaveToTheSystem(activity, dialog);
+    }
 }
 
 void CloseDialog(DialogActivity& activity, HWND dialog)
 {
-    if (activity.inProgress > 0 && WaitToClose(activity, dialog))
+    if (!IsWindow(dialog) || DialogClosing(activity, dialog))
         return;
-    DestroyWindow(dialog);
+    if (Idle(activity, dialog) || !WaitToClose(activity, dialog)) {
+        DestroyWindow(dialog);
+        return;
+    }
+    ShowWindow(dialog, SW_HIDE);
+    if (DialogClosing(activity, dialog))
+        AskAgainSoon(dialog);
+}
+
+void CloseDialogWhenIdle(DialogActivity& activity, HWND dialog)
+{
+    if (!DialogClosing(activity, dialog))
+        KillTimer(dialog, CLOSE_TIMER_ID);
+    else if (Idle(activity, dialog))
+        Destroy(activity, dialog);
+    else
+        TryLater(dialog);
+}
+
+void RetryClosingDialogs(const DialogActivity& activity)
+{
+    for (HWND dialog : activity.closing)
+        if (dialog)
+            AskAgainSoon(dialog);
 }
 
 bool DialogClosing(const DialogActivity& activity, HWND dialog)
@@ -75,7 +145,15 @@ bool DialogClosing(const DialogActivity& activity, HWND dialog)
     return dialog && std::find(std::begin(activity.closing), std::end(activity.closing), dialog) != std::end(activity.closing);
 }
 
-void KeepDialogOpen(DialogActivity& activity, HWND dialog)
+void SettleClosingDialogs(DialogActivity& activity)
 {
-    std::replace(std::begin(activity.closing), std::end(activity.closing), dialog, HWND());
+    for (HWND& slot : activity.closing) {
+        HWND dialog = slot;
+        if (!dialog)
+            continue;
+        if (SystemInside(activity, dialog))
+            LeaveToTheSystem(activity, dialog);
+        else if (activity.moduleFrames == 0)
+            Destroy(activity, dialog);
+    }
 }

@@ -2,14 +2,15 @@
 // sets the target from the selected row, and carries the Fly button and the fly timer.
 //
 // The window owns its handle, in three sentences. listWindow is set by the dialog's own
-// WM_INITDIALOG and cleared by its own WM_DESTROY only while it still names that dialog, never
-// from what CreateDialogParamA returns, since the host may close and open windows from inside
-// the creation. A dialog that finds another list window already open closes itself, so there
-// is never more than one. Only the dialog that is the list window tears down: it stores the
-// widths, drops the target, brings the camera home and tells the host.
-// The one exception is Shutdown, which cannot wait for a busy dialog: it tears the window down
-// at once and leaves the dialog, which takes no command any more, to go when its kind is idle.
+// WM_INITDIALOG, never from what CreateDialogParamA returns, since the host may close and open
+// windows from inside the creation, and a dialog that finds another list window already open
+// closes itself, so there is never more than one. Only the dialog that listWindow names tears
+// down, once: it stores the widths, drops the target, brings the camera home, tells the host and
+// lets go of its handle, at once when it is closed (or in its WM_DESTROY when the system destroys
+// it first). The dialog itself then goes when its kind is idle (windows/DialogActivity.h) and
+// takes no command meanwhile.
 #include "windows/ListWindow.h"
+#include "windows/ActivationWatch.h"
 #include "windows/ListOrder.h"
 #include "windows/ListRedraw.h"
 #include "windows/Resource.h"
@@ -67,14 +68,9 @@ int Span(LONG from, LONG to)
     return static_cast<int>(span);
 }
 
-LRESULT CALLBACK WatchListWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return PassWatchedMessage(listActivity, window, message, wParam, lParam);
-}
-
 void InitListWindow(HWND window)
 {
-    if (!ClaimDialog(listActivity, listWindow, window, WatchListWindow))
+    if (!ClaimDialog(listActivity, listWindow, window))
         return;
 
     // An entry or a column is only added behind the one before it, so that each keeps its
@@ -173,9 +169,10 @@ void OnNotify(HWND window, const NMHDR* header)
         OnSelectionChange(window, change);
 }
 
+// A dialog let go keeps no timer of the flight; a tick it still had waiting ends there.
 void OnFlyTimer(HWND window)
 {
-    if (flying)
+    if (flying && window == listWindow)
         FlyStep();
     else
         KillTimer(window, FLY_TIMER_ID);
@@ -183,20 +180,21 @@ void OnFlyTimer(HWND window)
 
 // A dialog whose creation failed (its list view refused, the system out of handles), or that
 // closed itself as a second list window, never was the list window: the settings keep their
-// widths and the host is told nothing. The camera's way home and the switch-off are one answer.
+// widths and the host is told nothing. The flight ends while the window still carries its button
+// and timer; the camera's way home and the switch-off are one answer.
 void TearDown(HWND window)
 {
     if (window != listWindow)
         return;
-    listWindow = nullptr;
-    listView = nullptr;
-    ForgetListRedrawHold();
-    ForgetRowOrder();
     KeepColumnWidths(GetDlgItem(window, IDC_LIST));
     target = nullptr;
     HoldHostCalls();
     if (flying)
         FlyStop();
+    listWindow = nullptr;
+    listView = nullptr;
+    ForgetListRedrawHold();
+    ForgetRowOrder();
     HostSetActive(moduleInstance, 0);
     ReleaseHostCalls();
 }
@@ -210,14 +208,10 @@ bool SpareRowNotices(HWND window, const NMHDR* header)
     return true;
 }
 
-}
-
-INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+// The messages in which the module may call out to the host, which may act from inside them.
+INT_PTR AnswerCallingOut(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_INITDIALOG:
-        InitListWindow(window);
-        break;
     case WM_COMMAND:
         if (window == listWindow)
             OnCommand(window, HIWORD(wParam), reinterpret_cast<HWND>(lParam));
@@ -225,7 +219,7 @@ INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_NOTIFY:
         if (SpareRowNotices(window, reinterpret_cast<const NMHDR*>(lParam)))
             return TRUE;
-        // A dialog Shutdown let go still holds rows of records that are freed.
+        // A dialog let go still holds rows of records that may be freed.
         if (window == listWindow)
             OnNotify(window, reinterpret_cast<const NMHDR*>(lParam));
         break;
@@ -234,23 +228,54 @@ INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
             OnFlyTimer(window);
         break;
     case WM_SYSCOMMAND:
-        // The system keeps its own flags in the low four bits. The dialog is inside this very
-        // message, so it goes as the message ends, and the system's own closing is not wanted.
+        // The system keeps its own flags in the low four bits; its own closing is not wanted.
         if ((wParam & 0xFFF0) == SC_CLOSE) {
-            CloseDialog(listActivity, window);
+            if (window == listWindow)
+                LetListWindowGo();
             return TRUE;
         }
         break;
+    }
+    return FALSE;
+}
+
+}
+
+INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (SystemGoesOnAfter(message))
+        WatchUntilItEnds(listActivity, window, message);
+    switch (message) {
+    case WM_INITDIALOG:
+        InitListWindow(window);
+        break;
+    case WM_CLOSE_WHEN_IDLE:
+        CloseDialogWhenIdle(listActivity, window);
+        break;
+    case WM_TIMER:
+        if (wParam == CLOSE_TIMER_ID) {
+            CloseDialogWhenIdle(listActivity, window);
+            break;
+        }
+        [[fallthrough]];
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_SYSCOMMAND: {
+        BeginDialogActivity(listActivity);
+        INT_PTR result = AnswerCallingOut(window, message, wParam, lParam);
+        EndDialogActivity(listActivity);
+        return result;
+    }
     case WM_DESTROY:
         TearDown(window);
         break;
     case WM_MOVE:
         // A maximized window's rectangle is the screen's; the place kept is the restored one.
-        if (!IsIconic(window) && !IsZoomed(window))
+        if (window == listWindow && !IsIconic(window) && !IsZoomed(window))
             GetWindowRect(window, &settings.windowRect);
         break;
     case WM_SIZE:
-        if (!IsIconic(window) && wParam == SIZE_RESTORED) {
+        if (window == listWindow && !IsIconic(window) && wParam == SIZE_RESTORED) {
             GetWindowRect(window, &settings.windowRect);
             LayOutControls(window);
         }

@@ -12,8 +12,8 @@ extern HWND listView;
 extern DialogActivity listActivity;
 
 INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Shutdown cannot wait for a busy list window: the window is torn down at once, and the dialog
-// itself goes as soon as its kind is idle.
+// Closes the list window: its tear-down runs at once, and the dialog itself goes as soon as its
+// kind is idle.
 void LetListWindowGo();
 
 void RefillList();

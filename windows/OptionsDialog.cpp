@@ -1,14 +1,14 @@
 // The options dialog: a modeless dialog that edits the ten compass colours and the fly delay,
 // and on OK takes them, rebuilds the pens, re-times a running flight and saves the settings.
-// Like the list window it owns its handle: optionsWindow is set by its own WM_INITDIALOG and
-// cleared by its own WM_DESTROY while it still names it, and a second dialog that finds one open
-// closes itself. Shutdown alone lets it go at once, and the dialog, which takes no command any
-// more, goes when its kind is idle.
+// Like the list window it owns its handle: optionsWindow is set by its own WM_INITDIALOG, and a
+// second dialog that finds one open closes itself. A close lets go of the handle at once (or
+// WM_DESTROY does, when the system destroys the dialog first), and the dialog, which takes no
+// command any more, goes when its kind is idle (windows/DialogActivity.h).
 #include "windows/OptionsDialog.h"
+#include "windows/ActivationWatch.h"
 #include "windows/ColourComponents.h"
 #include "windows/ColourGroups.h"
 #include "windows/FieldNumber.h"
-#include "windows/ListWindow.h"
 #include "windows/Resource.h"
 #include "module/Scales.h"
 #include "navigation/CameraFly.h"
@@ -21,11 +21,6 @@ HWND optionsWindow;
 DialogActivity optionsActivity;
 
 namespace {
-
-LRESULT CALLBACK WatchOptionsDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return PassWatchedMessage(optionsActivity, dialog, message, wParam, lParam);
-}
 
 // The box of a failed save runs the host's loop, where the user may click OK once more; the
 // dialog carries its own mark while its OK is being taken, and dies with it.
@@ -90,37 +85,50 @@ void Confirm(HWND dialog)
     TakeFields(dialog);
     Scales scales = GameWindowScales();
     RebuildPens(scales.x, scales.y);
-    if (flying) {
-        KillTimer(listWindow, FLY_TIMER_ID);
-        SetTimer(listWindow, FLY_TIMER_ID, settings.flyDelay, nullptr);
-    }
+    FlyRetime();
     SaveSettings();
     // Inside the box the dialog may have been closed, and Beckon may have opened another.
     if (optionsWindow == dialog)
-        CloseDialog(optionsActivity, dialog);
+        LetOptionsDialogGo();
+}
+
+void OnCommand(HWND dialog, WPARAM wParam, LPARAM lParam)
+{
+    if (HIWORD(wParam) != BN_CLICKED || dialog != optionsWindow)
+        return;
+    // The button is known by its handle, which comes with every click; the id is not read.
+    HWND control = reinterpret_cast<HWND>(lParam);
+    if (control == GetDlgItem(dialog, IDOK))
+        Confirm(dialog);
+    else if (control == GetDlgItem(dialog, IDCANCEL))
+        LetOptionsDialogGo();
 }
 
 }
 
 INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (SystemGoesOnAfter(message))
+        WatchUntilItEnds(optionsActivity, dialog, message);
     switch (message) {
     case WM_INITDIALOG:
-        if (!ClaimDialog(optionsActivity, optionsWindow, dialog, WatchOptionsDialog))
+        if (!ClaimDialog(optionsActivity, optionsWindow, dialog))
             return FALSE;
         FillFields(dialog);
         return TRUE;
-    case WM_COMMAND: {
-        if (HIWORD(wParam) != BN_CLICKED || dialog != optionsWindow)
-            return FALSE;
-        // The button is known by its handle, which comes with every click; the id is not read.
-        HWND control = reinterpret_cast<HWND>(lParam);
-        if (control == GetDlgItem(dialog, IDOK))
-            Confirm(dialog);
-        else if (control == GetDlgItem(dialog, IDCANCEL))
-            CloseDialog(optionsActivity, dialog);
+    case WM_COMMAND:
+        // OK saves, and the box of a failed save runs the host's loop.
+        BeginDialogActivity(optionsActivity);
+        OnCommand(dialog, wParam, lParam);
+        EndDialogActivity(optionsActivity);
         return FALSE;
-    }
+    case WM_CLOSE_WHEN_IDLE:
+        CloseDialogWhenIdle(optionsActivity, dialog);
+        return FALSE;
+    case WM_TIMER:
+        if (wParam == CLOSE_TIMER_ID)
+            CloseDialogWhenIdle(optionsActivity, dialog);
+        return FALSE;
     case WM_DESTROY:
         if (optionsWindow == dialog)
             optionsWindow = nullptr;

@@ -7,5 +7,6 @@ extern HWND optionsWindow;
 extern DialogActivity optionsActivity;
 
 INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-// Shutdown lets the options dialog go at once; the dialog itself goes as soon as its kind is idle.
+// Closes the options dialog: its handle is let go at once, and the dialog itself goes as soon as
+// its kind is idle.
 void LetOptionsDialogGo();
