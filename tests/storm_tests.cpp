@@ -668,6 +668,7 @@ public:
         for (step = 0; step < steps && !testing::Test::HasFatalFailure(); ++step) {
             stepPlaying = step;
             BeginStep();
+            lastAction = "nothing to act on";
             PlayOneStep();
             FinishOuterCall();
             host.PumpMessages();
@@ -1862,6 +1863,7 @@ private:
                    : where == "HostSetActive"                  ? "HostSetActive"
                    : where.compare(0, 7, "the box") == 0       ? "a box"
                                                                : where.substr(0, where.find(' ', 18));
+        lastAction = "nothing to act on";
         // The notices of an unloaded module find nothing to call.
         if (!host.Running())
             lastAction = "a notice for the unloaded module, left alone";
@@ -2210,6 +2212,10 @@ private:
     // objects until its Shutdown ends.
     void CheckPaint()
     {
+        if (!host.Running()) {
+            EXPECT_TRUE(gdi.live.empty()) << "GDI objects of the unloaded module";
+            return;
+        }
         size_t callsBefore = gdi.calls.size();
         host.Paint(canvas.Dc());
         EXPECT_TRUE(canvas.before == StateOf(canvas.Dc())) << "the paint did not put the host's context back";
@@ -2308,8 +2314,10 @@ private:
         CheckPaint();
         CheckBoxes();
         ASSERT_EQ(activeCallsSeen + model.expectedActiveCalls, host.activeCalls.size()) << "HostSetActive calls";
+        // A module unloaded in this step spoke as the image it was.
+        HMODULE speaking = host.Running() ? host.Module() : reinterpret_cast<HMODULE>(const_cast<BYTE*>(host.UnloadedImageStart()));
         for (size_t i = activeCallsSeen; i < host.activeCalls.size(); ++i) {
-            EXPECT_EQ(host.Module(), host.activeCalls[i].module);
+            EXPECT_EQ(speaking, host.activeCalls[i].module);
             EXPECT_EQ(0u, host.activeCalls[i].flag);
         }
         CheckFile();
