@@ -587,6 +587,7 @@ struct StormCounts {
     int slowSends = 0;
     std::map<std::string, int> loopsEntered;
     int loopsWithoutNotice = 0;
+    int capturesTakenBack = 0;
     int unloads = 0;
     std::map<std::string, int> unloadsInside;
     int reloads = 0;
@@ -1627,21 +1628,43 @@ private:
         Tile tileBefore = rowBefore >= 0 ? RowTile(list, rowBefore) : Tile{-1, -1};
         bool clickTaken = loop != SystemLoop::LIST_CLICK_TRACKING;
         int notices = NestedActionCount();
+        // The host acts on its notices here, not on the activation the user's gesture causes:
+        // the gesture must reach the loop it starts.
+        enteringLoop = true;
         bool ran = RunInsideSystemLoop(host, dialog, loop, [&] {
             if (!clickTaken)
                 TakeUsersClick(dialog, rowBefore, tileBefore);
             clickTaken = true;
+            enteringLoop = false;
             inLoop = true;
             for (int notice = 0; notice < notices && !callOutsBroken; ++notice)
                 RunNested(where);
             inLoop = false;
         });
+        enteringLoop = false;
         if (!clickTaken)
             TakeUsersClick(dialog, rowBefore, tileBefore);
+        LetGoOfTheMouse();
         if (ran)
             ++counts.loopsEntered[SystemLoopName(loop)];
         else
             ++counts.loopsWithoutNotice;
+    }
+
+    // A gesture ends with the button's release; a control that a closed dialog hid may still
+    // hold the mouse, which the user then takes back by clicking elsewhere.
+    void LetGoOfTheMouse()
+    {
+        HWND capture = GetCapture();
+        if (!capture)
+            return;
+        PostMessageA(capture, WM_LBUTTONUP, 0, 0);
+        host.PumpMessages();
+        if (GetCapture()) {
+            ReleaseCapture();
+            host.PumpMessages();
+            ++counts.capturesTakenBack;
+        }
     }
 
     void TakeUsersClick(HWND dialog, int rowBefore, Tile tileBefore)
@@ -1958,7 +1981,7 @@ private:
     void DuringGameWindowMessage(UINT message)
     {
         std::string name = WindowMessageName(message);
-        if (nesting || name.empty())
+        if (nesting || enteringLoop || name.empty())
             return;
         bool paint = message == WM_PAINT;
         std::string inside = listChanging.empty() ? optionsChanging : listChanging;
@@ -2252,7 +2275,9 @@ private:
     {
         std::vector<RecordedTimer> running = timers.Running();
         if (!model.flying) {
-            EXPECT_TRUE(running.empty()) << running.size() << " timers running with no flight";
+            for (const RecordedTimer& timer : running)
+                ADD_FAILURE() << "a timer runs with no flight: " << (timer.id == FLY_TIMER_ID ? "the fly timer" : "a timer")
+                              << " on " << (timer.window == model.listWindow ? "the list window" : IsWindowVisible(timer.window) ? "a window shown" : "a hidden window");
             return;
         }
         ASSERT_EQ(1u, running.size()) << "timers running during a flight";
@@ -2369,6 +2394,7 @@ private:
     std::vector<GoingDialog> goingDialogs;
     // The socket host: its notices are being taken inside one of the system's loops; it unloads
     // the module once the send inside which it shut it down has returned.
+    bool enteringLoop = false;
     bool inLoop = false;
     bool unloadOwed = false;
     bool nestingAllowed = true;
@@ -2480,9 +2506,10 @@ void RunStorm(const StormHost& kind, unsigned seed, int steps)
             printf("    %d Shutdowns inside %s\n", inside.second, inside.first.c_str());
     }
     if (kind.socket) {
-        printf("    %d slow sends took notices; %d loops entered whose notice did not run; %d unloads, %d reloads, "
-               "%d steps unloaded\n",
-               counts.slowSends, counts.loopsWithoutNotice, counts.unloads, counts.reloads, counts.stepsUnloaded);
+        printf("    %d slow sends took notices; %d loops entered whose notice did not run, %d mouse captures taken back "
+               "after a loop; %d unloads, %d reloads, %d steps unloaded\n",
+               counts.slowSends, counts.loopsWithoutNotice, counts.capturesTakenBack, counts.unloads, counts.reloads,
+               counts.stepsUnloaded);
         for (const auto& loop : counts.loopsEntered)
             printf("    %d notices taken inside %s\n", loop.second, loop.first.c_str());
         for (const auto& inside : counts.unloadsInside)
