@@ -1419,10 +1419,10 @@ private:
         // action has no hook to answer it, so the answer waits for it.
         if (boxShown && nesting)
             host.AnswerMessageBox();
-        // The dialog closes as the OK ends: after the box of a failed save, and only if the
-        // actions played from inside the box left it open.
+        // The dialog closes as the OK ends: after the box of a failed save, and, where the host
+        // plays actions from inside the box, only if they left it open.
         HWND outerClosing = closesAfterBox;
-        if (boxShown && !nesting)
+        if (boxShown && !nesting && kind.reentrant)
             closesAfterBox = dialog;
         else
             CloseModelOptions();
