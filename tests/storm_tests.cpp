@@ -6,9 +6,12 @@
 // Storms run against a sound host, one whose disk fails saves at random, hosts that get their
 // side of the contract wrong, and a re-entrant host that answers the module's calls out, its
 // message boxes and the game window's own messages with events, user actions, Shutdown and
-// OnLoad of its own, on small maps and on a full one. After the last step, and after every
-// Shutdown on the way, the module must give back every heap block and GDI object it took and
-// leave no window or timer behind. A failing run prints its seed; replay it alone, printing
+// OnLoad of its own, on small maps and on a full one; and a socket host, the re-entrant host
+// whose notices come inside its slow sends and inside the system's loops on the module's
+// windows, and which unloads the module when its connection drops and loads it again later.
+// After the last step, and after every Shutdown on the way, the module must give back every
+// heap block and GDI object it took and leave no window or timer behind, and after an unload no
+// window may run code of the freed image. A failing run prints its seed; replay it alone, printing
 // every step with --trace, with
 //   storm_tests.exe --seed=N --steps=M [--host=NAME] [--trace]
 #include "tests/support/KnownSettings.h"
@@ -36,7 +39,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -2084,11 +2086,11 @@ private:
         nestedLog.clear();
     }
 
-    // With a re-entrant host the camera moves of an action and of the actions nested in it follow
-    // one another in the order the module queued them, so the model says as each action is
-    // played which call outs the module owes (the lines of each move with the flight step's tile
-    // worked out by ReferenceFlyStep, the notices, HostSetActive), and each one is checked as it
-    // comes: exactly, in order. At the end of a step nothing is owed, every text sent was owed,
+    // With a re-entrant host the model says as each action is played which call outs the module
+    // owes (the lines of each move with the flight step's tile worked out by ReferenceFlyStep,
+    // the notices, HostSetActive) and in which order it hands them over (tests/storm/OwedCalls.h:
+    // a waiting camera command that a newer one replaces is never sent), and each one is checked
+    // as it comes: exactly, in order. At the end of a step nothing is owed, every text sent was owed,
     // the client's stream is not inside a command, and the client's camera, moved by each
     // complete move and by each position report, is where the module's compass says "You:" is.
     void CheckCameraLines()
