@@ -144,38 +144,29 @@ void OnCommand(HWND window, WORD notification, HWND control)
     }
 }
 
-void OnSelectionChange(HWND window, const NMLISTVIEW* change)
+void OnSelectionChange(const NMLISTVIEW* change)
 {
     Landmark* record = reinterpret_cast<Landmark*>(change->lParam);
     if (change->uNewState & LVIS_SELECTED) {
         target = record;
         UpdateBearing();
-        EnableWindow(GetDlgItem(window, IDC_FLY), TRUE);
+        OfferFlight(true);
         RepaintGameView();
     } else if (record == target) {
         target = nullptr;
         if (!flying)
-            EnableWindow(GetDlgItem(window, IDC_FLY), FALSE);
+            OfferFlight(false);
         RepaintGameView();
     }
 }
 
-void OnNotify(HWND window, const NMHDR* header)
+void OnNotify(const NMHDR* header)
 {
     if (header->idFrom != IDC_LIST || header->code != LVN_ITEMCHANGED)
         return;
     const NMLISTVIEW* change = reinterpret_cast<const NMLISTVIEW*>(header);
     if (change->uChanged & LVIF_STATE)
-        OnSelectionChange(window, change);
-}
-
-// A dialog let go keeps no timer of the flight; a tick it still had waiting ends there.
-void OnFlyTimer(HWND window)
-{
-    if (flying && window == listWindow)
-        FlyStep();
-    else
-        KillTimer(window, FLY_TIMER_ID);
+        OnSelectionChange(change);
 }
 
 // A dialog whose creation failed (its list view refused, the system out of handles), or that
@@ -221,11 +212,11 @@ INT_PTR AnswerCallingOut(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             return TRUE;
         // A dialog let go still holds rows of records that may be freed.
         if (window == listWindow)
-            OnNotify(window, reinterpret_cast<const NMHDR*>(lParam));
+            OnNotify(reinterpret_cast<const NMHDR*>(lParam));
         break;
     case WM_TIMER:
         if (wParam == FLY_TIMER_ID)
-            OnFlyTimer(window);
+            FlyTick(window);
         break;
     case WM_SYSCOMMAND:
         // The system keeps its own flags in the low four bits; its own closing is not wanted.
@@ -289,6 +280,11 @@ INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         break;
     }
     return FALSE;
+}
+
+HWND FlyButton()
+{
+    return listWindow ? GetDlgItem(listWindow, IDC_FLY) : nullptr;
 }
 
 void LetListWindowGo()
