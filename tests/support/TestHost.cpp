@@ -2,6 +2,7 @@
 #include "tests/support/ImportPatch.h"
 #include "standin/library/StandIn.h"
 #include "standin/library/StandInEvents.h"
+#include "navigation/CameraFly.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>
@@ -15,6 +16,9 @@ const UINT WM_HOST_ACTION = WM_APP + 0x100;
 // Longer than any modal loop of a test may take; a box nobody answers fails the test instead
 // of hanging it.
 const DWORD UNANSWERED_BOX_LIMIT_MS = 20000;
+// A send that waits for fly timer ticks that no longer come (the flight ended inside it) gives
+// up after this long.
+const DWORD PUMPING_SEND_LIMIT_MS = 10000;
 
 typedef void(__stdcall* ActivateFunction)(unsigned);
 typedef void (*PlainFunction)();
@@ -85,6 +89,7 @@ void __stdcall RecordClientText(const char* text, void* context)
         ADD_FAILURE() << "the client's stream holds " << host->stream.Faults().back();
     std::string sent = host->clientTexts.back();
     host->RunHook(host->duringClientText, sent);
+    host->PumpInsideSend();
 }
 
 void __stdcall RecordActiveCall(HINSTANCE module, unsigned flag, void* context)
@@ -218,16 +223,25 @@ void TestHost::Start()
     if (setup.moduleLoaded)
         setup.moduleLoaded(module);
     shutDown = false;
-    messagePump = reinterpret_cast<void*>(GetProcAddress(module, "MessagePump"));
-    reinterpret_cast<PlainFunction>(reinterpret_cast<void*>(GetProcAddress(module, "OnLoad")))();
+    messagePump = Export("MessagePump");
+    reinterpret_cast<PlainFunction>(Export("OnLoad"))();
     PumpMessages();
+}
+
+void* TestHost::Export(const char* name)
+{
+    if (!module) {
+        ADD_FAILURE() << "the host called " << name << " of a module it has unloaded";
+        return nullptr;
+    }
+    return reinterpret_cast<void*>(GetProcAddress(module, name));
 }
 
 void TestHost::Shutdown()
 {
     if (!module || shutDown)
         return;
-    reinterpret_cast<PlainFunction>(reinterpret_cast<void*>(GetProcAddress(module, "Shutdown")))();
+    reinterpret_cast<PlainFunction>(Export("Shutdown"))();
     shutDown = true;
     PumpMessages();
 }
@@ -236,8 +250,11 @@ void TestHost::Shutdown()
 // from inside the call (the old-host warning's box runs the host's loop).
 void TestHost::OnLoad()
 {
+    void* onLoad = Export("OnLoad");
+    if (!onLoad)
+        return;
     shutDown = false;
-    reinterpret_cast<PlainFunction>(reinterpret_cast<void*>(GetProcAddress(module, "OnLoad")))();
+    reinterpret_cast<PlainFunction>(onLoad)();
     PumpMessages();
 }
 
@@ -250,6 +267,25 @@ void TestHost::Stop()
         ADD_FAILURE() << "the client's stream ends inside a camera command";
     FreeLibrary(module);
     module = nullptr;
+    messagePump = nullptr;
+}
+
+void TestHost::Unload()
+{
+    if (!module)
+        return;
+    const BYTE* base = reinterpret_cast<const BYTE*>(module);
+    const IMAGE_NT_HEADERS* headers =
+        reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    unloadedImageStart = base;
+    unloadedImageEnd = base + headers->OptionalHeader.SizeOfImage;
+    Stop();
+}
+
+void TestHost::Reload()
+{
+    if (!module)
+        Start();
 }
 
 void TestHost::Restart()
@@ -265,18 +301,24 @@ void TestHost::Activate(bool on)
 
 void TestHost::ActivateRaw(unsigned argument)
 {
-    reinterpret_cast<ActivateFunction>(reinterpret_cast<void*>(GetProcAddress(module, "Activate")))(argument);
+    if (void* activate = Export("Activate"))
+        reinterpret_cast<ActivateFunction>(activate)(argument);
     PumpMessages();
 }
 
 void TestHost::Beckon()
 {
-    reinterpret_cast<PlainFunction>(reinterpret_cast<void*>(GetProcAddress(module, "Beckon")))();
+    if (void* beckon = Export("Beckon"))
+        reinterpret_cast<PlainFunction>(beckon)();
     PumpMessages();
 }
 
 int TestHost::MessagePump(unsigned event, const void* payload)
 {
+    if (!module) {
+        Export("MessagePump");
+        return 0;
+    }
     unsigned char handled = 0xA5;
     int result = reinterpret_cast<MessagePumpFunction>(messagePump)(event, payload, 0x11111111, 0x22222222, &handled);
     if (handled != 0xA5)
@@ -397,6 +439,29 @@ void TestHost::RunModalLoop()
         DispatchMessageA(&message);
     }
     --boxAnswers;
+}
+
+void TestHost::PumpInsideSend()
+{
+    const PumpingSend pumping = pumpingSend;
+    if (pumpingInsideSend || (pumping.milliseconds == 0 && pumping.flyTicks == 0))
+        return;
+    pumpingInsideSend = true;
+    DWORD limit = pumping.milliseconds ? pumping.milliseconds : PUMPING_SEND_LIMIT_MS;
+    DWORD start = GetTickCount();
+    int ticks = 0;
+    while (GetTickCount() - start < limit && (pumping.flyTicks == 0 || ticks < pumping.flyTicks)) {
+        MSG message;
+        if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+            continue;
+        }
+        bool flyTick = message.message == WM_TIMER && message.wParam == FLY_TIMER_ID;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+        ticks += flyTick;
+    }
+    pumpingInsideSend = false;
 }
 
 void TestHost::PumpMessages()

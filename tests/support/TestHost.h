@@ -21,6 +21,14 @@ struct ActiveCall {
     unsigned flag;
 };
 
+// A host whose client's socket is full runs its own loop inside the send until the socket takes
+// the text: for a time, or until the fly timer has ticked a number of times (at most for the
+// time, when one is given too). Both 0: a send returns at once.
+struct PumpingSend {
+    DWORD milliseconds = 0;
+    int flyTicks = 0;
+};
+
 // What the host looks like to the module, set before Start.
 struct HostSetup {
     const char* modulePath = "Tandrel.dll";
@@ -48,6 +56,14 @@ public:
     void Stop();
     void Restart();
     bool Running() const { return module != nullptr; }
+    // As a host does when the game connection drops: Shutdown and then FreeLibrary at once, from
+    // wherever the host is, also from an action inside one of the system's loops. From then on
+    // the host calls nothing of the module; Reload loads it again and calls OnLoad. The freed
+    // image's place stays known for the checks that nothing of it is left running.
+    void Unload();
+    void Reload();
+    const BYTE* UnloadedImageStart() const { return unloadedImageStart; }
+    const BYTE* UnloadedImageEnd() const { return unloadedImageEnd; }
 
     // The exports. OnLoad calls the export again on the loaded module; after a Shutdown that
     // returned, the module may call the host again from then on.
@@ -100,6 +116,9 @@ public:
     // Message boxes run a modal loop as the system's do, dispatching the thread's messages (the
     // host's posted actions, timers, the module's own posted messages) until the host answers.
     bool modalMessageBoxes = false;
+    // Every client text the module sends runs the host's loop before it returns; a send made
+    // from inside that loop returns at once.
+    PumpingSend pumpingSend;
     // Runs the action when the host's loop next takes messages, also inside a modal loop.
     void PostHostAction(std::function<void()> action);
     // Ends the innermost modal message box, as a click on its OK button does.
@@ -119,6 +138,7 @@ public:
     }
     void RunModalLoop();
     void RunPostedAction();
+    void PumpInsideSend();
 
     static TestHost* current;
 
@@ -126,8 +146,13 @@ private:
     void CreateGameWindow();
     void PrepareSupportLibrary();
     void Encode(unsigned value, unsigned char* at);
+    // The module's export of that name; null, and the test failed, once the module is unloaded.
+    void* Export(const char* name);
 
     bool inHook = false;
+    bool pumpingInsideSend = false;
+    const BYTE* unloadedImageStart = nullptr;
+    const BYTE* unloadedImageEnd = nullptr;
     int boxAnswers = 0;
     std::deque<std::function<void()>> postedActions;
     HMODULE module = nullptr;
