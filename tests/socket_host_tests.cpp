@@ -582,7 +582,8 @@ TEST_F(SocketHostTest, NothingOwedIsDroppedHoweverLongTheHostStaysInsideOneSend)
 
 // Fault 3: the host switches the module off from inside a slow send of a flight: no step of the
 // flight reaches the client after Activate(false) has returned, only the rest of the command
-// being sent and the way home; the flight's timer is gone with it.
+// being sent and the way home; the flight's timer is gone with it. The switch-off follows the
+// way home, so the host hears it once that send it is inside has returned.
 TEST_F(SocketHostTest, ASwitchOffInsideASlowSendEndsTheFlightAtOnce)
 {
     PickFar();
@@ -592,17 +593,17 @@ TEST_F(SocketHostTest, ASwitchOffInsideASlowSendEndsTheFlightAtOnce)
     host.duringClientText = [&](const std::string&) {
         host.pumpingSend = ++texts == 1 ? PumpingSend{500, 0} : PumpingSend{};
     };
+    size_t switchOffs = host.activeCalls.size();
     host.PostHostAction([&] {
         // A fifth of a second of ticks later, inside the same send, the host switches it off.
         ServeFor(200);
-        size_t switchOffs = host.activeCalls.size();
         host.Activate(false);
         afterSwitchOff = host.clientTexts.size();
         switchedOff = true;
-        EXPECT_EQ(switchOffs + 1, host.activeCalls.size()) << "HostSetActive inside Activate(false)";
         EXPECT_FALSE(ListWindow()) << "the list window is shown after Activate(false)";
     });
     List().ClickFly();
+    EXPECT_EQ(switchOffs + 1, host.activeCalls.size()) << "HostSetActive once the send has returned";
     host.duringClientText = nullptr;
     host.pumpingSend = PumpingSend{};
     ServeFor(200);

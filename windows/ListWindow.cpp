@@ -199,10 +199,29 @@ bool SpareRowNotices(HWND window, const NMHDR* header)
     return true;
 }
 
-// The messages in which the module may call out to the host, which may act from inside them.
-INT_PTR AnswerCallingOut(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+// The messages in which the module calls out to the host, which may act from inside them.
+bool CallsOut(UINT message, WPARAM wParam)
 {
     switch (message) {
+    case WM_COMMAND:
+        return HIWORD(wParam) == BN_CLICKED;
+    case WM_TIMER:
+        return wParam == FLY_TIMER_ID;
+    case WM_SYSCOMMAND:
+        return (wParam & 0xFFF0) == SC_CLOSE;
+    }
+    return false;
+}
+
+INT_PTR Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        InitListWindow(window);
+        break;
+    case WM_CLOSE_WHEN_IDLE:
+        CloseDialogWhenIdle(listActivity, window);
+        break;
     case WM_COMMAND:
         if (window == listWindow)
             OnCommand(window, HIWORD(wParam), reinterpret_cast<HWND>(lParam));
@@ -217,6 +236,8 @@ INT_PTR AnswerCallingOut(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_TIMER:
         if (wParam == FLY_TIMER_ID)
             FlyTick(window);
+        else if (wParam == CLOSE_TIMER_ID)
+            CloseDialogWhenIdle(listActivity, window);
         break;
     case WM_SYSCOMMAND:
         // The system keeps its own flags in the low four bits; its own closing is not wanted.
@@ -226,37 +247,6 @@ INT_PTR AnswerCallingOut(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             return TRUE;
         }
         break;
-    }
-    return FALSE;
-}
-
-}
-
-INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (SystemGoesOnAfter(message))
-        WatchUntilItEnds(listActivity, window, message);
-    switch (message) {
-    case WM_INITDIALOG:
-        InitListWindow(window);
-        break;
-    case WM_CLOSE_WHEN_IDLE:
-        CloseDialogWhenIdle(listActivity, window);
-        break;
-    case WM_TIMER:
-        if (wParam == CLOSE_TIMER_ID) {
-            CloseDialogWhenIdle(listActivity, window);
-            break;
-        }
-        [[fallthrough]];
-    case WM_COMMAND:
-    case WM_NOTIFY:
-    case WM_SYSCOMMAND: {
-        BeginDialogActivity(listActivity);
-        INT_PTR result = AnswerCallingOut(window, message, wParam, lParam);
-        EndDialogActivity(listActivity);
-        return result;
-    }
     case WM_DESTROY:
         TearDown(window);
         break;
@@ -280,6 +270,20 @@ INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         break;
     }
     return FALSE;
+}
+
+}
+
+INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (SystemGoesOnAfter(message))
+        WatchUntilItEnds(listActivity, window, message);
+    if (!CallsOut(message, wParam))
+        return Answer(window, message, wParam, lParam);
+    BeginDialogActivity(listActivity);
+    INT_PTR result = Answer(window, message, wParam, lParam);
+    EndDialogActivity(listActivity);
+    return result;
 }
 
 HWND FlyButton()
