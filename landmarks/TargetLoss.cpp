@@ -4,12 +4,11 @@
 #include "host/HostOutbox.h"
 #include "navigation/CameraFly.h"
 #include "windows/ListWindow.h"
-#include "windows/Resource.h"
 
 void DropLostTarget()
 {
     if (IsWindow(listWindow))
-        EnableWindow(GetDlgItem(listWindow, IDC_FLY), FALSE);
+        OfferFlight(false);
     // The flight's way home and the notice are one answer: nothing the host does while they go
     // out comes between them.
     HoldHostCalls();

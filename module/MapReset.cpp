@@ -1,8 +1,6 @@
 #include "module/MapReset.h"
 #include "landmarks/Landmarks.h"
 #include "navigation/CameraFly.h"
-#include "windows/ListWindow.h"
-#include "windows/Resource.h"
 
 bool IsMapResetLine(const char* line)
 {
@@ -12,11 +10,7 @@ bool IsMapResetLine(const char* line)
 // A flight ends here without bringing the camera back: the new map has no place for it.
 void ResetMap()
 {
-    if (flying) {
-        SetWindowTextA(GetDlgItem(listWindow, IDC_FLY), "Fly");
-        flying = false;
-        KillTimer(listWindow, FLY_TIMER_ID);
-    }
+    FlyAbandon();
     ClearDreams();
     ClearDeltaObjects();
     target = nullptr;

@@ -6,7 +6,6 @@
 #include "module/ModuleState.h"
 #include "settings/Settings.h"
 #include "windows/ListWindow.h"
-#include "windows/Resource.h"
 
 bool flying;
 
@@ -14,7 +13,7 @@ namespace {
 
 void SetFlyButtonText(const char* text)
 {
-    SetWindowTextA(GetDlgItem(listWindow, IDC_FLY), text);
+    SetWindowTextA(FlyButton(), text);
 }
 
 TilePos TargetTile()
@@ -56,8 +55,7 @@ void FlyStep()
     SendFlightStep(next);
 }
 
-// Also called from the list window's destruction, when listWindow is already null: the button
-// and timer calls then do nothing, and the camera still comes back to the player.
+// Also called from the list window's tear-down, while listWindow still names it.
 void FlyStop()
 {
     SetFlyButtonText("Fly");
@@ -75,4 +73,26 @@ void FlyRetime()
     KillTimer(listWindow, FLY_TIMER_ID);
     if (!SetTimer(listWindow, FLY_TIMER_ID, settings.flyDelay, nullptr))
         FlyStop();
+}
+
+void FlyTick(HWND window)
+{
+    if (flying && window == listWindow)
+        FlyStep();
+    else
+        KillTimer(window, FLY_TIMER_ID);
+}
+
+void FlyAbandon()
+{
+    if (!flying)
+        return;
+    SetFlyButtonText("Fly");
+    flying = false;
+    KillTimer(listWindow, FLY_TIMER_ID);
+}
+
+void OfferFlight(bool offered)
+{
+    EnableWindow(FlyButton(), offered);
 }

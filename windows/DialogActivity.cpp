@@ -93,8 +93,9 @@ void BeginDialogActivity(DialogActivity& activity)
     ++activity.moduleFrames;
 }
 
-// A dialog the system is inside now was taken into it from inside the module's frame; it goes as
-// the system lets go, or, once the module no longer runs, is left to the system.
+// The frames are a making or a message in which the module calls out (a button's click, a timer's
+// tick, the close box); after them the system no longer uses the dialog. One that the system is
+// still inside now goes once it lets go, or, once the module no longer runs, is left to it.
 void EndDialogActivity(DialogActivity& activity)
 {
     if (--activity.moduleFrames > 0)
@@ -105,7 +106,9 @@ void EndDialogActivity(DialogActivity& activity)
             continue;
         if (!SystemInside(activity, dialog))
             Destroy(activity, dialog);
-        else if (!ModuleRunning())
+        else if (ModuleRunning())
+            AskAgainSoon(dialog);
+        else
             LeaveToTheSystem(activity, dialog);
     }
 }

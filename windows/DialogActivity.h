@@ -16,7 +16,9 @@ const int MAX_DIALOGS_CLOSING = 8;
 // One kind of dialog.
 struct DialogActivity {
     // The module's own frames inside a dialog of the kind: its makings, and its messages that
-    // call out to the host.
+    // call out to the host (a button's click, a timer's tick, the close box). The controls'
+    // other notices are no frames: they call nothing out, and come from inside the control's own
+    // messages, which go on with the control after them.
     int moduleFrames;
     // The activations and focus changes of the kind's dialogs that the system is still inside
     // (windows/ActivationWatch.h).

@@ -144,38 +144,29 @@ void OnCommand(HWND window, WORD notification, HWND control)
     }
 }
 
-void OnSelectionChange(HWND window, const NMLISTVIEW* change)
+void OnSelectionChange(const NMLISTVIEW* change)
 {
     Landmark* record = reinterpret_cast<Landmark*>(change->lParam);
     if (change->uNewState & LVIS_SELECTED) {
         target = record;
         UpdateBearing();
-        EnableWindow(GetDlgItem(window, IDC_FLY), TRUE);
+        OfferFlight(true);
         RepaintGameView();
     } else if (record == target) {
         target = nullptr;
         if (!flying)
-            EnableWindow(GetDlgItem(window, IDC_FLY), FALSE);
+            OfferFlight(false);
         RepaintGameView();
     }
 }
 
-void OnNotify(HWND window, const NMHDR* header)
+void OnNotify(const NMHDR* header)
 {
     if (header->idFrom != IDC_LIST || header->code != LVN_ITEMCHANGED)
         return;
     const NMLISTVIEW* change = reinterpret_cast<const NMLISTVIEW*>(header);
     if (change->uChanged & LVIF_STATE)
-        OnSelectionChange(window, change);
-}
-
-// A dialog let go keeps no timer of the flight; a tick it still had waiting ends there.
-void OnFlyTimer(HWND window)
-{
-    if (flying && window == listWindow)
-        FlyStep();
-    else
-        KillTimer(window, FLY_TIMER_ID);
+        OnSelectionChange(change);
 }
 
 // A dialog whose creation failed (its list view refused, the system out of handles), or that
@@ -208,10 +199,29 @@ bool SpareRowNotices(HWND window, const NMHDR* header)
     return true;
 }
 
-// The messages in which the module may call out to the host, which may act from inside them.
-INT_PTR AnswerCallingOut(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+// The messages in which the module calls out to the host, which may act from inside them.
+bool CallsOut(UINT message, WPARAM wParam)
 {
     switch (message) {
+    case WM_COMMAND:
+        return HIWORD(wParam) == BN_CLICKED;
+    case WM_TIMER:
+        return wParam == FLY_TIMER_ID;
+    case WM_SYSCOMMAND:
+        return (wParam & 0xFFF0) == SC_CLOSE;
+    }
+    return false;
+}
+
+INT_PTR Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        InitListWindow(window);
+        break;
+    case WM_CLOSE_WHEN_IDLE:
+        CloseDialogWhenIdle(listActivity, window);
+        break;
     case WM_COMMAND:
         if (window == listWindow)
             OnCommand(window, HIWORD(wParam), reinterpret_cast<HWND>(lParam));
@@ -221,11 +231,13 @@ INT_PTR AnswerCallingOut(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             return TRUE;
         // A dialog let go still holds rows of records that may be freed.
         if (window == listWindow)
-            OnNotify(window, reinterpret_cast<const NMHDR*>(lParam));
+            OnNotify(reinterpret_cast<const NMHDR*>(lParam));
         break;
     case WM_TIMER:
         if (wParam == FLY_TIMER_ID)
-            OnFlyTimer(window);
+            FlyTick(window);
+        else if (wParam == CLOSE_TIMER_ID)
+            CloseDialogWhenIdle(listActivity, window);
         break;
     case WM_SYSCOMMAND:
         // The system keeps its own flags in the low four bits; its own closing is not wanted.
@@ -235,37 +247,6 @@ INT_PTR AnswerCallingOut(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             return TRUE;
         }
         break;
-    }
-    return FALSE;
-}
-
-}
-
-INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (SystemGoesOnAfter(message))
-        WatchUntilItEnds(listActivity, window, message);
-    switch (message) {
-    case WM_INITDIALOG:
-        InitListWindow(window);
-        break;
-    case WM_CLOSE_WHEN_IDLE:
-        CloseDialogWhenIdle(listActivity, window);
-        break;
-    case WM_TIMER:
-        if (wParam == CLOSE_TIMER_ID) {
-            CloseDialogWhenIdle(listActivity, window);
-            break;
-        }
-        [[fallthrough]];
-    case WM_COMMAND:
-    case WM_NOTIFY:
-    case WM_SYSCOMMAND: {
-        BeginDialogActivity(listActivity);
-        INT_PTR result = AnswerCallingOut(window, message, wParam, lParam);
-        EndDialogActivity(listActivity);
-        return result;
-    }
     case WM_DESTROY:
         TearDown(window);
         break;
@@ -289,6 +270,25 @@ INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         break;
     }
     return FALSE;
+}
+
+}
+
+INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (SystemGoesOnAfter(message))
+        WatchUntilItEnds(listActivity, window, message);
+    if (!CallsOut(message, wParam))
+        return Answer(window, message, wParam, lParam);
+    BeginDialogActivity(listActivity);
+    INT_PTR result = Answer(window, message, wParam, lParam);
+    EndDialogActivity(listActivity);
+    return result;
+}
+
+HWND FlyButton()
+{
+    return listWindow ? GetDlgItem(listWindow, IDC_FLY) : nullptr;
 }
 
 void LetListWindowGo()

@@ -11,6 +11,10 @@ extern int listMode;
 extern HWND listView;
 extern DialogActivity listActivity;
 
+// The list window's Fly/Stop button, or null while there is no list window; the flight alone
+// changes it (navigation/CameraFly.h).
+HWND FlyButton();
+
 INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Closes the list window: its tear-down runs at once, and the dialog itself goes as soon as its
 // kind is idle.

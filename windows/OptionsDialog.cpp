@@ -117,7 +117,10 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
         FillFields(dialog);
         return TRUE;
     case WM_COMMAND:
-        // OK saves, and the box of a failed save runs the host's loop.
+        // OK saves, and the box of a failed save runs the host's loop; the edits' notices come
+        // from inside their own messages and call nothing out.
+        if (HIWORD(wParam) != BN_CLICKED)
+            return FALSE;
         BeginDialogActivity(optionsActivity);
         OnCommand(dialog, wParam, lParam);
         EndDialogActivity(optionsActivity);
