@@ -358,7 +358,10 @@ struct Model {
         if (isStep)
             command.lines.push_back("\n=\n");
         command.lines.push_back("\n~\n");
-        command.lines.push_back(PositionLine(tile));
+        // The host takes each line as a C string: a tile far off the map whose digits hold a
+        // zero byte reaches the client cut there.
+        std::string position = PositionLine(tile);
+        command.lines.push_back(position.substr(0, position.find('\0')));
         command.lines.push_back("\n=\n");
         command.cameraX = tile.x;
         command.cameraY = tile.y;
