@@ -2534,7 +2534,7 @@ const int FAULT_STEPS = 500;
 const int MISTAKE_STEPS = 150;
 const int REENTRANT_STEPS = 600;
 const int FULL_MAP_STEPS = 100;
-const int SOCKET_STEPS = 300;
+const int SOCKET_STEPS = 600;
 
 struct FixedStorm {
     const char* host;
