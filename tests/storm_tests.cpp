@@ -1892,6 +1892,7 @@ private:
                    : where.compare(0, 7, "the box") == 0       ? "a box"
                                                                : where.substr(0, where.find(' ', 18));
         lastAction = "nothing to act on";
+        long mark = model.owed.Mark();
         // The notices of an unloaded module find nothing to call.
         if (!host.Running())
             lastAction = "a notice for the unloaded module, left alone";
@@ -1899,6 +1900,11 @@ private:
             PlayNestedAction();
         nesting = false;
         Account();
+        if (kind.reentrant && !model.insideSend && !callOutsBroken && model.owed.OwesSince(mark)) {
+            ADD_FAILURE() << "the host's call (" << lastAction << ") inside " << where
+                          << " returned while the module still owed " << model.owed.DescribeNext();
+            callOutsBroken = true;
+        }
         ++counts.nestedActions;
         nestedLog += "; inside " + where + ": " + lastAction;
         lastAction = outerAction;

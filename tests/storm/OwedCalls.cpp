@@ -2,13 +2,10 @@
 
 OwedCalls::Drain& OwedCalls::Into(bool insideSend)
 {
-    if (insideSend) {
-        if (drains.empty())
-            drains.emplace_back();
-        return drains.front();
-    }
-    if (!together || drains.empty())
-        drains.emplace_back();
+    if ((insideSend || together) && !drains.empty())
+        return insideSend ? drains.front() : drains.back();
+    drains.emplace_back();
+    drains.back().number = nextDrain++;
     return drains.back();
 }
 
@@ -46,6 +43,7 @@ void OwedCalls::BeginTogether(bool insideSend)
     if (insideSend)
         return;
     drains.emplace_back();
+    drains.back().number = nextDrain++;
     together = true;
 }
 
@@ -136,6 +134,14 @@ bool OwedCalls::NextIsSwitchOff() const
 bool OwedCalls::Owes() const
 {
     return PeekNext() != nullptr;
+}
+
+bool OwedCalls::OwesSince(long mark) const
+{
+    for (const Drain& drain : drains)
+        if (drain.number >= mark && (Sending(drain) || drain.hasWaiting || drain.notices > 0 || drain.switchOff))
+            return true;
+    return false;
 }
 
 std::string OwedCalls::DescribeNext() const

@@ -45,6 +45,10 @@ public:
     bool NextIsText() const;
     bool NextIsSwitchOff() const;
     bool Owes() const;
+    // Whether anything owed since the mark is still owed: what a call of the host made the module
+    // owe outside the module's own calls must have gone out before that call returned.
+    long Mark() const { return nextDrain; }
+    bool OwesSince(long mark) const;
     std::string DescribeNext() const;
     void Forget();
 
@@ -53,6 +57,7 @@ public:
 
 private:
     struct Drain {
+        long number = 0;
         OwedCommand sending;
         size_t linesSent = 0;
         bool hasSending = false;
@@ -71,5 +76,6 @@ private:
 
     std::string notice;
     std::deque<Drain> drains;
+    long nextDrain = 0;
     bool together = false;
 };
