@@ -112,6 +112,21 @@ void StoreRecord(Record* (&grid)[GRID_SLOTS], int slot, Record* record, Landmark
         FinishRemoval(replaced, wasTarget);
 }
 
+// The record on a tile that nothing but its slot refers to: it is not the target, and no row
+// shows it, for the list window is closed or shows the other kind. A report on such a tile is
+// written into that record where it stands. A replacement is a removal and an add only to those
+// who could tell the two records apart, and none is there: most reports over a full map are of
+// this kind, and they cost no block taken and given back. Null when the tile is free or its
+// record is seen.
+template <typename Record>
+Record* UnseenRecord(Record* (&grid)[GRID_SLOTS], int slot, LandmarkKind kind)
+{
+    Record* record = grid[slot];
+    if (!record || &record->head == target || (listWindow && listMode == kind))
+        return nullptr;
+    return record;
+}
+
 template <typename Record>
 void RemoveRecord(Record* (&grid)[GRID_SLOTS], int slot, LandmarkKind kind)
 {
@@ -127,6 +142,10 @@ void AddDream(const char* name, unsigned short x, unsigned short y)
     int slot = GridSlot(x, y);
     if (name[0] == '\0' || slot < 0)
         return;
+    if (DreamRecord* unseen = UnseenRecord(dreamGrid, slot, DREAMS)) {
+        CopyDreamName(unseen->name, name);
+        return;
+    }
     DreamRecord* record = NewRecord<DreamRecord>();
     if (!record)
         return;
@@ -149,11 +168,15 @@ void ClearDreams()
     RefillList();
 }
 
-void AddDeltaObject(unsigned id, unsigned short x, unsigned short y)
+namespace {
+
+// Out of line: inlined, the new record's path gave AddDeltaObject the frame it needs, and every
+// report written into its record where it stands paid for it.
+#ifdef __GNUC__
+__attribute__((noinline))
+#endif
+void AddNewDeltaObject(unsigned id, unsigned short x, unsigned short y, int slot)
 {
-    int slot = GridSlot(x, y);
-    if (slot < 0)
-        return;
     DeltaObject* record = NewRecord<DeltaObject>();
     if (!record)
         return;
@@ -161,6 +184,20 @@ void AddDeltaObject(unsigned id, unsigned short x, unsigned short y)
     record->head.x = static_cast<short>(x);
     record->head.y = static_cast<short>(y);
     StoreRecord(objectGrid, slot, record, DELTA_OBJECTS);
+}
+
+}
+
+void AddDeltaObject(unsigned id, unsigned short x, unsigned short y)
+{
+    int slot = GridSlot(x, y);
+    if (slot < 0)
+        return;
+    if (DeltaObject* unseen = UnseenRecord(objectGrid, slot, DELTA_OBJECTS)) {
+        unseen->id = id;
+        return;
+    }
+    AddNewDeltaObject(id, x, y, slot);
 }
 
 void RemoveDeltaObject(unsigned short x, unsigned short y)
