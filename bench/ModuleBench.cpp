@@ -53,6 +53,8 @@ const size_t DELTA_OBJECT_SIZE = 4 + 4;
 const RECT LIST_WINDOW_RECT = {125, 125, 350, 550};
 const int NAME_COLUMN_WIDTH = 105;
 const int COORDS_COLUMN_WIDTH = 75;
+// An event code the host does not send and the module ignores.
+const unsigned IGNORED_EVENT = 7777;
 
 // Every tile once, in the order the benchmark reports landmarks: shuffled with a fixed seed, as
 // a server reports them all over the map rather than row by row.
@@ -269,12 +271,24 @@ void Dispatch(int events, bool main)
             release(record);
         }
     }};
-    std::vector<double> timed = BestOfByTurns(runs, {module, floor, blockPerEvent});
+    // Not a floor, but what the note says beside it: the call of the export itself, which every
+    // event pays before the module can tell what it is, measured with an event it ignores.
+    Timed ignored = {[] {}, [&] {
+        const unsigned char* payload = first;
+        for (int i = 0; i < events; ++i, next(payload))
+            pump(IGNORED_EVENT, payload, 0, 0, &handled);
+    }};
+    std::vector<double> timed = BestOfByTurns(runs, {module, floor, blockPerEvent, ignored});
     host.reset();
     growth.push_back({"dispatch", events, timed[0], timed[1], "ms", timed[2]});
-    if (main)
-        results.push_back({"dispatch", timed[0], timed[1], 1.5, "ms",
-                           "1,000,000 delta object reports over 40,000 tiles, list closed", timed[2]});
+    if (main) {
+        char note[160];
+        snprintf(note, sizeof note,
+                 "1,000,000 delta object reports over 40,000 tiles, list closed; an event %.2f ns, its floor %.2f ns, "
+                 "an ignored event %.2f ns",
+                 timed[0] * 1e6 / events, timed[1] * 1e6 / events, timed[3] * 1e6 / events);
+        results.push_back({"dispatch", timed[0], timed[1], 1.5, "ms", note, timed[2]});
+    }
 }
 
 // The drawing a compass paint cannot avoid: the same selections, ellipses, texts, saves and
