@@ -13,23 +13,15 @@ bool drawingOn;
 
 namespace {
 
-// The payload of an event that carries numbers, with the host's decoder read once for all of
-// them: the server reports landmarks by the million, each with three numbers. The dispatch has
-// made sure the host gave a decoder.
-struct NumberedPayload {
-    const unsigned char* bytes;
-    decltype(hostExports.decodeNumber) decode;
+unsigned NumberAt(const void* payload, unsigned offset)
+{
+    return HostDecodeNumber(static_cast<const unsigned char*>(payload) + offset);
+}
 
-    unsigned NumberAt(unsigned offset) const
-    {
-        return decode(bytes + offset);
-    }
-
-    unsigned short CoordinateAt(unsigned offset) const
-    {
-        return static_cast<unsigned short>(NumberAt(offset));
-    }
-};
+unsigned short CoordinateAt(const void* payload, unsigned offset)
+{
+    return static_cast<unsigned short>(NumberAt(payload, offset));
+}
 
 void OnGameWindowSized()
 {
@@ -46,57 +38,43 @@ void OnPaint(HDC dc)
     DrawCompass(dc, scales.x, scales.y);
 }
 
-void OnPosition(const NumberedPayload& payload)
+void OnPosition(const void* payload)
 {
-    unsigned short x = payload.CoordinateAt(POSITION_X_OFFSET);
-    unsigned short y = payload.CoordinateAt(POSITION_Y_OFFSET);
+    unsigned short x = CoordinateAt(payload, POSITION_X_OFFSET);
+    unsigned short y = CoordinateAt(payload, POSITION_Y_OFFSET);
     SetPlayerPos(x, y);
 }
 
-void OnDeltaObject(const NumberedPayload& payload)
+void OnDeltaObject(const void* payload)
 {
-    unsigned id = payload.NumberAt(DELTA_OBJECT_ID_OFFSET);
-    unsigned short x = payload.CoordinateAt(DELTA_OBJECT_X_OFFSET);
-    unsigned short y = payload.CoordinateAt(DELTA_OBJECT_Y_OFFSET);
+    unsigned id = NumberAt(payload, DELTA_OBJECT_ID_OFFSET);
+    unsigned short x = CoordinateAt(payload, DELTA_OBJECT_X_OFFSET);
+    unsigned short y = CoordinateAt(payload, DELTA_OBJECT_Y_OFFSET);
     if (id != 0)
         AddDeltaObject(id, x, y);
     else
         RemoveDeltaObject(x, y);
 }
 
-void OnDreamAdded(const NumberedPayload& payload)
+void OnDreamAdded(const void* payload)
 {
-    unsigned short x = payload.CoordinateAt(DREAM_X_OFFSET);
-    unsigned short y = payload.CoordinateAt(DREAM_Y_OFFSET);
-    AddDream(reinterpret_cast<const char*>(payload.bytes), x, y);
+    unsigned short x = CoordinateAt(payload, DREAM_X_OFFSET);
+    unsigned short y = CoordinateAt(payload, DREAM_Y_OFFSET);
+    AddDream(static_cast<const char*>(payload), x, y);
 }
 
-void OnDreamRemoved(const NumberedPayload& payload)
+void OnDreamRemoved(const void* payload)
 {
-    unsigned short x = payload.CoordinateAt(POSITION_X_OFFSET);
-    unsigned short y = payload.CoordinateAt(POSITION_Y_OFFSET);
+    unsigned short x = CoordinateAt(payload, POSITION_X_OFFSET);
+    unsigned short y = CoordinateAt(payload, POSITION_Y_OFFSET);
     RemoveDream(x, y);
 }
 
 // Events that carry encoded numbers are dropped when the host gave no decoder.
 bool CarriesNumbers(unsigned event)
 {
-    return event == HM_DELTA_OBJECT || event == HM_DREAM_ADD || event == HM_DREAM_REMOVE ||
-           event == HM_POSITION_A || event == HM_POSITION_B;
-}
-
-// Delta objects come first: over a full map the server reports them by the million, and each
-// test passed on their way costs every one of them.
-void OnNumberedEvent(unsigned event, const NumberedPayload& payload)
-{
-    if (event == HM_DELTA_OBJECT)
-        OnDeltaObject(payload);
-    else if (event == HM_DREAM_ADD)
-        OnDreamAdded(payload);
-    else if (event == HM_DREAM_REMOVE)
-        OnDreamRemoved(payload);
-    else
-        OnPosition(payload);
+    return event == HM_POSITION_A || event == HM_POSITION_B || event == HM_DELTA_OBJECT ||
+           event == HM_DREAM_ADD || event == HM_DREAM_REMOVE;
 }
 
 }
@@ -107,11 +85,8 @@ int __stdcall MessagePump(unsigned event, void* payload, unsigned, unsigned, uns
 {
     if (!ModuleRunning())
         return 0;
-    if (CarriesNumbers(event)) {
-        if (payload && HostCanDecodeNumbers())
-            OnNumberedEvent(event, {static_cast<const unsigned char*>(payload), hostExports.decodeNumber});
+    if (CarriesNumbers(event) && (!payload || !HostCanDecodeNumbers()))
         return 0;
-    }
 
     switch (event) {
     case WM_SIZE:
@@ -129,6 +104,19 @@ int __stdcall MessagePump(unsigned event, void* payload, unsigned, unsigned, uns
     case HM_SERVER_LINE:
         if (payload && IsMapResetLine(static_cast<const char*>(payload)))
             ResetMap();
+        break;
+    case HM_POSITION_A:
+    case HM_POSITION_B:
+        OnPosition(payload);
+        break;
+    case HM_DELTA_OBJECT:
+        OnDeltaObject(payload);
+        break;
+    case HM_DREAM_ADD:
+        OnDreamAdded(payload);
+        break;
+    case HM_DREAM_REMOVE:
+        OnDreamRemoved(payload);
         break;
     }
     return 0;
