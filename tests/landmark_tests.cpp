@@ -231,6 +231,31 @@ TEST_F(LandmarkTest, WhileTheListIsClosedTheGridsStillFollowTheServer)
     EXPECT_EQ(std::vector<ListRow>({{"Early", "1, 2"}}), list.Rows());
 }
 
+// A report on a tile whose record no row shows and that is not the target: what the list shows
+// once it opens, or once it shows that kind, is the new report, in its place in the order.
+TEST_F(LandmarkTest, ReportsOnTilesNoRowShowsStillReplaceTheirRecords)
+{
+    host.SendDream("Zulu", 1, 1);
+    host.SendDream("Mike", 2, 2);
+    host.SendDeltaObject(70, 1, 1);
+    host.SendDream("Alpha", 2, 2);
+    host.SendDeltaObject(80, 1, 1);
+    ListWindowDriver list = OpenList();
+    EXPECT_EQ(std::vector<ListRow>({{"Alpha", "2, 2"}, {"Zulu", "1, 1"}}), list.Rows()) << "replaced while closed";
+
+    host.SendDeltaObject(5, 2, 2);
+    host.SendDeltaObject(90, 1, 1);
+    list.ChooseMode(1);
+    EXPECT_EQ(std::vector<ListRow>({{"5", "2, 2"}, {"90", "1, 1"}}), list.Rows()) << "replaced while dreams were shown";
+
+    host.SendDream("Bravo", 1, 1);
+    list.ChooseMode(0);
+    EXPECT_EQ(std::vector<ListRow>({{"Alpha", "2, 2"}, {"Bravo", "1, 1"}}), list.Rows())
+        << "replaced while delta objects were shown";
+    ExpectRowOrderKept(host.Module(), list.List());
+    EXPECT_TRUE(host.clientTexts.empty());
+}
+
 TEST_F(LandmarkTest, RemovingTheTargetDropsItWithANotice)
 {
     ListWindowDriver list = OpenList();
