@@ -5,6 +5,7 @@
 // mode box while a notice comes, in which the host switches the module off, or shuts it down
 // and unloads it at once. Whatever it does, nothing owed reaches the client or the host late or
 // not at all, a switch-off ends a flight at once, and nothing of an unloaded module runs again.
+#include "tests/support/Canvas.h"
 #include "tests/support/GdiRecorder.h"
 #include "tests/support/ImportPatch.h"
 #include "tests/support/KnownSettings.h"
@@ -147,9 +148,11 @@ bool ProcessHeapsWhole()
     return true;
 }
 
-// The host's loop for a time, as it serves its sockets; the timer messages for the given windows
-// are counted and not dispatched.
-int TimerMessagesFor(const std::set<HWND>& windows, DWORD milliseconds)
+// The host's loop for a time, as it serves its sockets. With a module unloaded, the timer
+// messages that would run code of its freed image (the fly timer or any other timer of its
+// dialogs, a timer procedure in the image) are counted and not dispatched; the controls' own
+// timers are the system's.
+int TimerMessagesFor(const std::set<HWND>& dialogs, bool unloaded, DWORD milliseconds)
 {
     int timers = 0;
     DWORD start = GetTickCount();
@@ -159,7 +162,10 @@ int TimerMessagesFor(const std::set<HWND>& windows, DWORD milliseconds)
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
             continue;
         }
-        if (message.message == WM_TIMER && windows.count(message.hwnd)) {
+        bool intoTheImage = unloaded && message.message == WM_TIMER &&
+                            (message.wParam == FLY_TIMER_ID || dialogs.count(message.hwnd) ||
+                             InUnloadedImage(reinterpret_cast<const void*>(message.lParam)));
+        if (intoTheImage) {
             ++timers;
             continue;
         }
@@ -172,7 +178,7 @@ int TimerMessagesFor(const std::set<HWND>& windows, DWORD milliseconds)
 // The host's loop for a time, everything dispatched.
 void ServeFor(DWORD milliseconds)
 {
-    TimerMessagesFor({}, milliseconds);
+    TimerMessagesFor({}, false, milliseconds);
 }
 
 // The host's loop until the window is gone, for at most the given time: a dialog whose
@@ -364,17 +370,10 @@ protected:
     // The camera's line of the compass as a paint draws it; empty when nothing is drawn.
     std::string CameraLineDrawn()
     {
-        HDC screen = GetDC(nullptr);
-        HDC canvas = CreateCompatibleDC(screen);
-        HBITMAP bitmap = CreateCompatibleBitmap(screen, 640, 480);
-        HGDIOBJ old = SelectObject(canvas, bitmap);
+        Canvas canvas(640, 480);
         host.SendDrawing(true);
         gdi.calls.clear();
-        host.Paint(canvas);
-        SelectObject(canvas, old);
-        DeleteObject(bitmap);
-        DeleteDC(canvas);
-        ReleaseDC(nullptr, screen);
+        host.Paint(canvas.Dc());
         for (const GdiCall& call : gdi.Calls("ExtTextOutA"))
             if (call.text.compare(0, 4, "You:") == 0)
                 return call.text;
@@ -473,6 +472,9 @@ struct LongSend {
     std::function<std::string(TestHost&)> play;
     int noticesOwed;
     int switchOffsOwed;
+    // The notice or the switch-off owed is the last the host hears: after the camera's way home,
+    // the notice, and then the switch-off.
+    bool lastWordOwed;
 };
 
 }
@@ -528,12 +530,12 @@ TEST_F(SocketHostTest, NothingOwedIsDroppedHoweverLongTheHostStaysInsideOneSend)
     };
 
     const LongSend cases[] = {
-        {"Stop at the second text", ticksThenEnding(2, stop), 0, 0},
-        {"Stop at the third text", ticksThenEnding(3, stop), 0, 0},
-        {"the target lost at the second text", ticksThenEnding(2, lose), 1, 0},
-        {"the close box at the second text", ticksThenEnding(2, closeBox), 0, 1},
-        {"the close box at the third text", ticksThenEnding(3, closeBox), 0, 1},
-        {"Activate(false) at the third text", ticksThenEnding(3, switchOff), 0, 1},
+        {"Stop at the second text", ticksThenEnding(2, stop), 0, 0, false},
+        {"Stop at the third text", ticksThenEnding(3, stop), 0, 0, false},
+        {"the target lost at the second text", ticksThenEnding(2, lose), 1, 0, true},
+        {"the close box at the second text", ticksThenEnding(2, closeBox), 0, 1, true},
+        {"the close box at the third text", ticksThenEnding(3, closeBox), 0, 1, true},
+        {"Activate(false) at the third text", ticksThenEnding(3, switchOff), 0, 1, true},
         {"every send waits for a tick",
          [](TestHost& host) {
              host.SendPosition(0, 0);
@@ -550,30 +552,43 @@ TEST_F(SocketHostTest, NothingOwedIsDroppedHoweverLongTheHostStaysInsideOneSend)
              host.pumpingSend = PumpingSend{};
              return std::string();
          },
-         0, 0},
-        {"the player walks a tile a line", walking(0), 0, 0},
-        {"the player walks, switched off at report 140", walking(140), 0, 1},
-        {"the player walks, switched off at report 141", walking(141), 0, 1},
-        {"the player walks, switched off at report 142", walking(142), 0, 1},
-        {"the player walks, switched off at report 143", walking(143), 0, 1},
+         0, 0, false},
+        {"the player walks a tile a line", walking(0), 0, 0, false},
+        {"the player walks, switched off at report 140", walking(140), 0, 1, false},
+        {"the player walks, switched off at report 141", walking(141), 0, 1, false},
+        {"the player walks, switched off at report 142", walking(142), 0, 1, false},
+        {"the player walks, switched off at report 143", walking(143), 0, 1, false},
     };
     for (const LongSend& longSend : cases) {
         SCOPED_TRACE(longSend.name);
         NotePlaying(longSend.name);
         size_t texts = host.clientTexts.size();
         size_t activeCalls = host.activeCalls.size();
+        size_t textsAtSwitchOff = 0;
+        host.duringSetActive = [&](unsigned flag) {
+            if (flag == 0)
+                textsAtSwitchOff = host.clientTexts.size();
+        };
         std::string home = longSend.play(host);
+        host.duringSetActive = nullptr;
         EXPECT_FALSE(host.stream.InsideCommand());
-        if (home.empty())
+        if (home.empty()) {
             ExpectTheClientWhereTheCompassSays();
-        else
+        } else {
             EXPECT_EQ(home, ClientCamera()) << "the client's camera after the last complete move";
+        }
         if (List().Exists() && !home.empty() && longSend.noticesOwed == 0) {
             EXPECT_EQ("Fly", List().FlyText());
             ExpectTheClientWhereTheCompassSays();
         }
         EXPECT_EQ(longSend.noticesOwed, Count(TARGET_LOST, texts)) << "target-lost notices";
         EXPECT_EQ(longSend.switchOffsOwed, SwitchOffs(activeCalls)) << "switch-offs";
+        if (longSend.lastWordOwed && longSend.noticesOwed > 0) {
+            EXPECT_EQ(TARGET_LOST, host.clientTexts.back()) << "the last text the client got";
+        }
+        if (longSend.lastWordOwed && longSend.switchOffsOwed > 0) {
+            EXPECT_EQ(host.clientTexts.size(), textsAtSwitchOff) << "texts the client got by the switch-off";
+        }
         host.Activate(false);
         host.SendServerLine("]cc");
         host.PumpMessages();
@@ -581,11 +596,12 @@ TEST_F(SocketHostTest, NothingOwedIsDroppedHoweverLongTheHostStaysInsideOneSend)
 }
 
 // Fault 3: the host switches the module off from inside a slow send of a flight: no step of the
-// flight reaches the client after Activate(false) has returned, only the rest of the command
-// being sent and the way home; the flight's timer is gone with it.
+// flight reaches the client after Activate(false) has returned, only the rest of the step being
+// sent and the way home, then the switch-off; the flight's timer is gone with it.
 TEST_F(SocketHostTest, ASwitchOffInsideASlowSendEndsTheFlightAtOnce)
 {
     PickFar();
+    size_t activeCalls = host.activeCalls.size();
     size_t afterSwitchOff = 0;
     bool switchedOff = false;
     int texts = 0;
@@ -595,11 +611,9 @@ TEST_F(SocketHostTest, ASwitchOffInsideASlowSendEndsTheFlightAtOnce)
     host.PostHostAction([&] {
         // A fifth of a second of ticks later, inside the same send, the host switches it off.
         ServeFor(200);
-        size_t switchOffs = host.activeCalls.size();
         host.Activate(false);
         afterSwitchOff = host.clientTexts.size();
         switchedOff = true;
-        EXPECT_EQ(switchOffs + 1, host.activeCalls.size()) << "HostSetActive inside Activate(false)";
         EXPECT_FALSE(ListWindow()) << "the list window is shown after Activate(false)";
     });
     List().ClickFly();
@@ -611,6 +625,7 @@ TEST_F(SocketHostTest, ASwitchOffInsideASlowSendEndsTheFlightAtOnce)
         << "camera commands away from the player begun after Activate(false) returned";
     EXPECT_EQ(Tile(0, 0), ClientCamera());
     EXPECT_FALSE(host.stream.InsideCommand());
+    EXPECT_EQ(1, SwitchOffs(activeCalls)) << "switch-offs";
     size_t settled = host.clientTexts.size();
     ServeFor(200);
     EXPECT_EQ(settled, host.clientTexts.size()) << "the flight went on after the switch-off";
@@ -629,10 +644,8 @@ TEST_F(SocketHostTest, AnUnloadRightAfterShutdownInsideEachSystemLoopLeavesNothi
         OpenForTheLoop(loopCase.dialog);
         HWND dialog = DialogWindow(loopCase.dialog);
         ASSERT_TRUE(dialog);
-        std::vector<HWND> dialogsAndControls = ModuleWindowsLeft(host.GameWindow());
-        for (HWND window : ModuleWindowsLeft(host.GameWindow()))
-            EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&dialogsAndControls));
-        std::set<HWND> moduleWindows(dialogsAndControls.begin(), dialogsAndControls.end());
+        std::vector<HWND> dialogs = ModuleWindowsLeft(host.GameWindow());
+        std::set<HWND> moduleDialogs(dialogs.begin(), dialogs.end());
         size_t activeCalls = host.activeCalls.size();
         int switchOffsInsideShutdown = -1;
         std::vector<HWND> runningModuleCode;
@@ -666,7 +679,7 @@ TEST_F(SocketHostTest, AnUnloadRightAfterShutdownInsideEachSystemLoopLeavesNothi
         if (!host.Running()) {
             std::vector<HWND> running = WindowsRunningCodeIn(host.UnloadedImageStart(), host.UnloadedImageEnd());
             EXPECT_TRUE(running.empty()) << running.size() << " windows run the freed image's code";
-            EXPECT_EQ(0, TimerMessagesFor(moduleWindows, 150)) << "timer messages into the module's windows";
+            EXPECT_EQ(0, TimerMessagesFor(moduleDialogs, true, 150)) << "timer messages into the freed image";
             EXPECT_EQ(0, faultsInUnloadedImage) << "faults raised inside the freed image";
         }
         EXPECT_TRUE(ProcessHeapsWhole());
