@@ -115,6 +115,14 @@ std::string ClassOf(HWND window)
     return name;
 }
 
+// The end of a loaded module's image.
+const BYTE* ImageEnd(HMODULE module)
+{
+    const BYTE* base = reinterpret_cast<const BYTE*>(module);
+    const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    return base + reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew)->OptionalHeader.SizeOfImage;
+}
+
 // The windows whose window procedure or dialog procedure lies in the given image.
 std::vector<HWND> WindowsRunningCodeIn(const BYTE* start, const BYTE* end)
 {
@@ -648,15 +656,15 @@ TEST_F(SocketHostTest, AnUnloadRightAfterShutdownInsideEachSystemLoopLeavesNothi
         std::set<HWND> moduleDialogs(dialogs.begin(), dialogs.end());
         size_t activeCalls = host.activeCalls.size();
         int switchOffsInsideShutdown = -1;
+        std::string shownAfterShutdown;
         std::vector<HWND> runningModuleCode;
         std::string runningDescribed;
         bool inside = RunInsideSystemLoop(host, dialog, loopCase.loop, [&] {
             host.Shutdown();
             switchOffsInsideShutdown = SwitchOffs(activeCalls);
+            shownAfterShutdown = DescribeWindows(VisibleModuleWindows(host.GameWindow()));
             const BYTE* base = reinterpret_cast<const BYTE*>(host.Module());
-            const IMAGE_NT_HEADERS* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(
-                base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
-            runningModuleCode = WindowsRunningCodeIn(base, base + headers->OptionalHeader.SizeOfImage);
+            runningModuleCode = WindowsRunningCodeIn(base, ImageEnd(host.Module()));
             for (HWND window : runningModuleCode)
                 runningDescribed += " " + ClassOf(window) + " \"" + WindowCaption(window) + "\"" +
                                     (IsWindowVisible(window) ? " shown" : " hidden");
@@ -665,6 +673,7 @@ TEST_F(SocketHostTest, AnUnloadRightAfterShutdownInsideEachSystemLoopLeavesNothi
         });
         ASSERT_TRUE(inside) << "the host's action never ran inside the loop";
         EXPECT_EQ(1, switchOffsInsideShutdown) << "switch-offs the host heard inside Shutdown";
+        EXPECT_EQ("", shownAfterShutdown) << "windows shown when Shutdown returned";
         EXPECT_TRUE(runningModuleCode.empty()) << "windows that run the module's code after Shutdown:" << runningDescribed;
         EXPECT_FALSE(host.Running()) << "the host could not unload the module";
         LRESULT answer = 0;
