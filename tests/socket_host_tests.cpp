@@ -459,14 +459,15 @@ protected:
     }
 
     // Opens the dialog the case runs on, with a flight on its way for the list window, and the
-    // options dialog on top of the list window.
-    void OpenForTheLoop(Dialog dialog)
+    // options dialog on top of the list window; null when it did not open.
+    HWND OpenForTheLoop(Dialog dialog)
     {
         PickFar();
         List().ClickFly();
         if (dialog == Dialog::OPTIONS)
             host.Beckon();
         host.PumpMessages();
+        return DialogWindow(dialog);
     }
 };
 
@@ -649,8 +650,7 @@ TEST_F(SocketHostTest, AnUnloadRightAfterShutdownInsideEachSystemLoopLeavesNothi
 {
     for (const LoopCase& loopCase : LOOP_CASES) {
         SCOPED_TRACE(NowPlaying(loopCase));
-        OpenForTheLoop(loopCase.dialog);
-        HWND dialog = DialogWindow(loopCase.dialog);
+        HWND dialog = OpenForTheLoop(loopCase.dialog);
         ASSERT_TRUE(dialog);
         std::vector<HWND> dialogs = ModuleWindowsLeft(host.GameWindow());
         std::set<HWND> moduleDialogs(dialogs.begin(), dialogs.end());
@@ -706,8 +706,7 @@ TEST_F(SocketHostTest, ASwitchInsideASystemLoopTakesEffectBeforeItReturns)
 {
     for (const LoopCase& loopCase : LOOP_CASES) {
         SCOPED_TRACE(NowPlaying(loopCase));
-        OpenForTheLoop(loopCase.dialog);
-        HWND dialog = DialogWindow(loopCase.dialog);
+        HWND dialog = OpenForTheLoop(loopCase.dialog);
         ASSERT_TRUE(dialog);
         size_t activeCalls = host.activeCalls.size();
         int switchOffsInsideTheCall = -1;
@@ -817,8 +816,7 @@ TEST_F(SocketHostTest, TheModuleUnloadedInsideEachLoopWorksAgainAfterItsReload)
 {
     for (const LoopCase& loopCase : LOOP_CASES) {
         SCOPED_TRACE(NowPlaying(loopCase));
-        OpenForTheLoop(loopCase.dialog);
-        HWND dialog = DialogWindow(loopCase.dialog);
+        HWND dialog = OpenForTheLoop(loopCase.dialog);
         ASSERT_TRUE(dialog);
         bool inside = RunInsideSystemLoop(host, dialog, loopCase.loop, [&] { host.Unload(); });
         ASSERT_TRUE(inside) << "the host's action never ran inside the loop";
