@@ -782,3 +782,31 @@ TEST_F(ReentryTest, ADialogAskedForAgainInsideItsOwnMakingIsMadeOnce)
         EXPECT_TRUE(ProcessHeapsWhole());
     }
 }
+
+// The list window asked for again while the system is still making it: the window that stays is
+// the one kept in step with the grids, so a landmark reported afterwards shows its row there in
+// its sorted place, and a removal takes its row away.
+TEST_F(ReentryTest, AListWindowAskedForAgainInsideItsOwnMakingListsWhatIsReportedAfter)
+{
+    host.SendDream("Mill", 3, 4);
+    bool asked = false;
+    {
+        CreationHook hook([&](const char* caption) {
+            if (!asked && std::string(caption) == "Tandrel") {
+                asked = true;
+                host.Activate(true);
+            }
+        });
+        host.Activate(true);
+    }
+    ASSERT_TRUE(asked);
+    host.PumpMessages();
+    ASSERT_EQ(1, WindowsTitled("Tandrel"));
+    EXPECT_EQ((std::vector<ListRow>{{"Mill", "3, 4"}}), List().Rows());
+
+    host.SendDream("Barn", 10, 20);
+    host.PumpMessages();
+    EXPECT_EQ((std::vector<ListRow>{{"Barn", "10, 20"}, {"Mill", "3, 4"}}), List().Rows());
+    host.SendDreamRemove(3, 4);
+    EXPECT_EQ((std::vector<ListRow>{{"Barn", "10, 20"}}), List().Rows());
+}
