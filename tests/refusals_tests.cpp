@@ -1,5 +1,6 @@
 // What the module does when the system refuses it something the host's process usually has to
-// spare: the list view of its list window, or room in the thread's message queue.
+// spare: the list view of its list window, a column or a row of it, or room in the thread's message
+// queue.
 #include "tests/support/ImportPatch.h"
 #include "tests/support/KnownSettings.h"
 #include "tests/support/ListViewWatch.h"
