@@ -339,3 +339,63 @@ TEST_F(FailureInjection, EveryRunEndsSoundWhetherOneCallIsRefusedOrEveryCallFrom
     for (const auto& site : sitesReached)
         printf("  %s at +0x%x\n", site.first.c_str(), site.second);
 }
+
+namespace {
+
+class RefusedFieldMemory : public testing::Test {
+protected:
+    FaultInjection faults;
+    TestHost host;
+
+    void SetUp() override
+    {
+        host.setup.moduleLoaded = [this](HMODULE module) { faults.Install(module); };
+        host.Start();
+    }
+    void TearDown() override { host.Stop(); }
+
+    OptionsDialogDriver Open()
+    {
+        host.Beckon();
+        OptionsDialogDriver dialog(host.GameWindow());
+        EXPECT_TRUE(dialog.Exists());
+        return dialog;
+    }
+};
+
+}
+
+// A field's text too long for a number's buffer is read into a block of its own; when the
+// memory for it is refused, that field keeps the value it had, the fly delay as any colour, and
+// the fields beside it are taken.
+TEST_F(RefusedFieldMemory, AFieldWhoseLongTextFindsNoMemoryKeepsItsValue)
+{
+    const struct {
+        int edit;
+        int beside;
+    } cases[] = {
+        {IDC_FLY_DELAY, IDC_COMPASS_RED},
+        {IDC_COMPASS_RED, IDC_COMPASS_GREEN},
+        {IDC_NEEDLE_GREEN, IDC_NEEDLE_BLUE},
+        {IDC_TARGET_COORDS_SHADOW_BLUE, IDC_TARGET_COORDS_SHADOW_RED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("edit " + std::to_string(c.edit));
+        OptionsDialogDriver before = Open();
+        before.SetField(c.edit, "17");
+        before.ClickOk();
+
+        OptionsDialogDriver dialog = Open();
+        dialog.SetField(c.edit, "000000000000000000000000000000000000042");
+        dialog.SetField(c.beside, "9");
+        faults.Arm(FaultInjection::FAIL_NTH, 1);
+        dialog.ClickOk();
+        faults.Disarm();
+        EXPECT_EQ(0u, faults.FirstRefusal().rfind("malloc", 0)) << "refused: " << faults.FirstRefusal();
+
+        OptionsDialogDriver reopened = Open();
+        EXPECT_EQ("17", reopened.Field(c.edit));
+        EXPECT_EQ("9", reopened.Field(c.beside));
+        reopened.ClickCancel();
+    }
+}

@@ -332,6 +332,8 @@ TEST_F(OptionsDialogTest, OkReadsBadOrLargeNumbersAsTheDialogSaysItWill)
         {IDC_FLY_DELAY, "0", "0"},
         {IDC_FLY_DELAY, "", "0"},
         {IDC_FLY_DELAY, "4294967296", "0"},
+        {IDC_FLY_DELAY, "4294967297", "0"},
+        {IDC_NEEDLE_BLUE, "68719476735", "0"},
     };
     for (const Case& field : cases) {
         SCOPED_TRACE(testing::Message() << "edit " << field.edit << " typed \"" << field.typed << "\"");
