@@ -10,7 +10,9 @@
 // The one exception is Shutdown, which cannot wait for a busy dialog: it tears the window down
 // at once and leaves the dialog, which takes no command any more, to go when its kind is idle.
 #include "windows/ListWindow.h"
+#include "windows/ListHighlight.h"
 #include "windows/ListOrder.h"
+#include "windows/ListPlace.h"
 #include "windows/ListRedraw.h"
 #include "windows/Resource.h"
 #include "host/HostInterface.h"
@@ -86,13 +88,14 @@ void InitListWindow(HWND window)
 
     HWND list = GetDlgItem(window, IDC_LIST);
     listView = list;
-    if (InsertColumn(list, 0, settings.nameColumnWidth, "Name/ID"))
-        InsertColumn(list, 1, settings.coordsColumnWidth, "Coords");
+    const ListPlace opening = ListPlaceOnScreen(settings);
+    if (InsertColumn(list, 0, opening.nameColumnWidth, "Name/ID"))
+        InsertColumn(list, 1, opening.coordsColumnWidth, "Coords");
 
     RefillList();
     SetFocus(list);
 
-    const RECT& place = settings.windowRect;
+    const RECT& place = opening.windowRect;
     SetWindowPos(window, nullptr, place.left, place.top, Span(place.left, place.right),
                  Span(place.top, place.bottom), SWP_NOZORDER);
 }
@@ -210,6 +213,15 @@ bool SpareRowNotices(HWND window, const NMHDR* header)
     return true;
 }
 
+bool DrawListRow(HWND window, NMHDR* header)
+{
+    if (header->idFrom != IDC_LIST || header->code != static_cast<UINT>(NM_CUSTOMDRAW))
+        return false;
+    LRESULT answer = DrawSelectedRowHighlighted(header->hwndFrom, reinterpret_cast<NMLVCUSTOMDRAW*>(header));
+    SetWindowLongPtrA(window, DWLP_MSGRESULT, answer);
+    return true;
+}
+
 }
 
 INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -223,7 +235,8 @@ INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
             OnCommand(window, HIWORD(wParam), reinterpret_cast<HWND>(lParam));
         break;
     case WM_NOTIFY:
-        if (SpareRowNotices(window, reinterpret_cast<const NMHDR*>(lParam)))
+        if (SpareRowNotices(window, reinterpret_cast<const NMHDR*>(lParam)) ||
+            DrawListRow(window, reinterpret_cast<NMHDR*>(lParam)))
             return TRUE;
         // A dialog Shutdown let go still holds rows of records that are freed.
         if (window == listWindow)
