@@ -191,11 +191,13 @@ TEST_F(ListWindowTest, TheTargetsRowIsDrawnInTheHighlightColoursWithOrWithoutThe
     list.SelectRow("Quiet Harbour");
     const int row = list.RowOf("Quiet Harbour");
     const int other = list.RowOf("Old Mill");
-    for (HWND focus : {list.List(), host.GameWindow()}) {
-        SetFocus(focus);
+    // The list view draws by what it was last told of the focus; it is told directly, since on a
+    // shared display the active window belongs to whichever program took it last.
+    for (bool focused : {true, false}) {
+        SendMessageA(list.List(), focused ? WM_SETFOCUS : WM_KILLFOCUS,
+                     reinterpret_cast<WPARAM>(focused ? host.GameWindow() : list.List()), 0);
         host.PumpMessages();
-        const char* where = focus == list.List() ? "with the focus in the list" : "with the focus in the game";
-        ASSERT_EQ(focus, GetFocus()) << where;
+        const char* where = focused ? "with the focus in the list" : "with the focus in the game";
         RowColours target = ColoursOfRow(list.List(), row, "Quiet Harbour");
         EXPECT_GT(target.background, target.area / 2) << where << ": the row is not drawn on the highlight colour";
         EXPECT_GT(target.text, 10) << where << ": the name is not drawn in the highlight's text colour";
@@ -213,7 +215,7 @@ TEST_F(ListWindowTest, DreamsSortByNameWithOnlyAToZFolded)
     for (const char* name : names)
         host.SendDream(name, x++, 0);
     std::vector<std::string> expected = {"[bracket", "_under", "Ab", "Apple", "apple pie",
-                                         "banana", "Zed", "\xE9t\xE9"};
+                                         "banana", "Zed", AsTheListKeepsIt("\xE9t\xE9")};
     EXPECT_EQ(expected, Texts(list));
 }
 
