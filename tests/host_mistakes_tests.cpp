@@ -1,6 +1,7 @@
 // A host that gets its side wrong: no support library, a library without the function table,
 // empty slots in the table, no game window. The module must never call through what is
 // missing, and go on working with what is there.
+#include "tests/support/ScreenScale.h"
 #include "tests/support/ImportPatch.h"
 #include "tests/support/KnownSettings.h"
 #include "tests/support/ListWindowDriver.h"
@@ -135,7 +136,8 @@ TEST(HostMistakes, WithoutTheModuleFolderNoSettingsAreReadAndEverySaveShowsTheBo
     EXPECT_TRUE(host.messageBoxes.empty()) << "loading stays silent";
 
     host.Activate(true);
-    EXPECT_EQ(105, ListWindowDriver(host.GameWindow()).ColumnWidth(0)) << "the default width, not the file's";
+    EXPECT_EQ(AcrossTheScreen(105), ListWindowDriver(host.GameWindow()).ColumnWidth(0))
+        << "the default width, not the file's";
     host.Activate(false);
     host.Beckon();
     OptionsDialogDriver options(host.GameWindow());

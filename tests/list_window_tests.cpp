@@ -1,11 +1,13 @@
 // The list window as a user works it: the order of its rows, picking the target, the mode
 // drop-down, closing and reopening, and its size limits.
+#include "tests/support/Canvas.h"
+#include "tests/support/HostProgram.h"
 #include "tests/support/ListViewWatch.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleTest.h"
+#include "tests/support/OptionsDialogDriver.h"
+#include "tests/support/ScreenScale.h"
 #include "windows/Resource.h"
-#include "tests/support/Canvas.h"
-#include "tests/support/HostProgram.h"
 #include <commctrl.h>
 #include <algorithm>
 #include <fstream>
@@ -84,18 +86,14 @@ TEST_F(ListWindowTest, OpensAsTheTemplateSaysWithNothingPicked)
 TEST_F(ListWindowTest, AFirstOpeningTakesTheDefaultPlaceAtTheScreensDotsPerInch)
 {
     ListWindowDriver list = Open();
-    HDC screen = GetDC(nullptr);
-    const int dpiX = GetDeviceCaps(screen, LOGPIXELSX);
-    const int dpiY = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
     RECT place;
     GetWindowRect(list.Window(), &place);
-    EXPECT_EQ(MulDiv(125, dpiX, 96), place.left);
-    EXPECT_EQ(MulDiv(125, dpiY, 96), place.top);
-    EXPECT_EQ(MulDiv(225, dpiX, 96), place.right - place.left);
-    EXPECT_EQ(MulDiv(425, dpiY, 96), place.bottom - place.top);
-    EXPECT_EQ(MulDiv(105, dpiX, 96), list.ColumnWidth(0));
-    EXPECT_EQ(MulDiv(75, dpiX, 96), list.ColumnWidth(1));
+    EXPECT_EQ(AcrossTheScreen(125), place.left);
+    EXPECT_EQ(DownTheScreen(125), place.top);
+    EXPECT_EQ(AcrossTheScreen(225), place.right - place.left);
+    EXPECT_EQ(DownTheScreen(425), place.bottom - place.top);
+    EXPECT_EQ(AcrossTheScreen(105), list.ColumnWidth(0));
+    EXPECT_EQ(AcrossTheScreen(75), list.ColumnWidth(1));
 }
 
 // At any scale the example world's names and coordinates show whole, with the room the list view
@@ -601,6 +599,20 @@ TEST_F(ListWindowTest, ThePlaceAndColumnsLeftAtClosingReachTheFileAtShutdown)
 
     host.Shutdown();
     ExpectSavedPlaceAndColumns(host, {-300, 20, -60, 330, 123, 45});
+}
+
+// The place and widths a first opening takes at the screen's scale are what a save while the
+// window is open keeps, so that the next opening shows the window as it was.
+TEST_F(ListWindowTest, ASaveWhileTheFirstOpenedWindowIsOpenKeepsWhatItShows)
+{
+    Open();
+    host.Beckon();
+    OptionsDialogDriver options(host.GameWindow());
+    ASSERT_TRUE(options.Exists());
+    options.ClickOk();
+    const RECT place = DefaultListRect();
+    ExpectSavedPlaceAndColumns(host, {place.left, place.top, place.right, place.bottom, AcrossTheScreen(105),
+                                      AcrossTheScreen(75)});
 }
 
 TEST_F(ListWindowTest, ThePlaceAndColumnsOfAWindowLeftOpenReachTheFileAtShutdown)

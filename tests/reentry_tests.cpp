@@ -2,6 +2,7 @@
 // actions dispatched from inside HostSendToClient, HostSetActive and the modal loop of every
 // message box the module shows. Whatever comes back in, the module must free each record once,
 // keep its rows, flight and windows in step, and leave nothing behind after Shutdown.
+#include "tests/support/ScreenScale.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/Canvas.h"
 #include "tests/support/DiskFaults.h"
@@ -342,9 +343,9 @@ TEST(ReentryAtStartTest, EventsInsideTheOldHostWarningReachAStartedModule)
     EXPECT_EQ((std::vector<ListRow>{{"Early", "1, 2"}}), list.Rows());
     RECT place;
     GetWindowRect(list.Window(), &place);
-    EXPECT_EQ(125, place.left);
-    EXPECT_EQ(550, place.bottom);
-    EXPECT_EQ(105, list.ColumnWidth(0));
+    EXPECT_EQ(DefaultListRect().left, place.left);
+    EXPECT_EQ(DefaultListRect().bottom, place.bottom);
+    EXPECT_EQ(AcrossTheScreen(105), list.ColumnWidth(0));
     host.Stop();
     EXPECT_EQ(0u, allocations.Blocks()) << "heap blocks left after Shutdown";
 }

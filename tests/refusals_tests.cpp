@@ -1,5 +1,6 @@
 // What the module does when the system refuses it something the host's process usually has to
 // spare: the list view of its list window, or room in the thread's message queue.
+#include "tests/support/ScreenScale.h"
 #include "tests/support/ImportPatch.h"
 #include "tests/support/ListViewWatch.h"
 #include "tests/support/ListWindowDriver.h"
@@ -79,10 +80,11 @@ TEST_F(RefusalTest, AListWindowThatCannotBeBuiltChangesNothingAndCanBeOpenedLate
     host.Activate(true);
     ListWindowDriver list(host.GameWindow());
     ASSERT_TRUE(list.Exists());
-    EXPECT_EQ(105, list.ColumnWidth(0));
-    EXPECT_EQ(75, list.ColumnWidth(1));
+    EXPECT_EQ(AcrossTheScreen(105), list.ColumnWidth(0));
+    EXPECT_EQ(AcrossTheScreen(75), list.ColumnWidth(1));
     host.Shutdown();
-    EXPECT_EQ((std::vector<int>{105, 75}), SavedColumnWidths(ReadFileBytes(host.ConfigPath())));
+    EXPECT_EQ((std::vector<int>{AcrossTheScreen(105), AcrossTheScreen(75)}),
+              SavedColumnWidths(ReadFileBytes(host.ConfigPath())));
 }
 
 // When the message that resumes the list's redraw cannot be posted, the list redraws at once

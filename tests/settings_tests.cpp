@@ -1,5 +1,6 @@
 // "config.cfg" as the host and the user meet it: the defaults at the first start, what a file
 // brings back at the next start, files that are short, long or foreign, and saves that fail.
+#include "tests/support/ScreenScale.h"
 #include "tests/support/KnownSettings.h"
 #include "tests/support/SaveBox.h"
 #include "tests/support/ListWindowDriver.h"
@@ -241,7 +242,8 @@ TEST(SettingsSave, TheFolderMayTake249CharactersAndNotOneMore)
     tooLong.Start();
     EXPECT_TRUE(tooLong.messageBoxes.empty());
     tooLong.Activate(true);
-    EXPECT_EQ(105, ListWindowDriver(tooLong.GameWindow()).ColumnWidth(0)) << "not loaded: the default width";
+    EXPECT_EQ(AcrossTheScreen(105), ListWindowDriver(tooLong.GameWindow()).ColumnWidth(0))
+        << "not loaded: the default width";
     tooLong.Activate(false);
     tooLong.Shutdown();
     ExpectTheSaveBox(tooLong);

@@ -11,6 +11,7 @@
 // leave no window or timer behind. A failing run prints its seed; replay it alone, printing
 // every step with --trace, with
 //   storm_tests.exe --seed=N --steps=M [--host=NAME] [--trace]
+#include "tests/support/ScreenScale.h"
 #include "tests/support/KnownSettings.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/Canvas.h"
@@ -188,6 +189,20 @@ typedef std::array<DWORD, FIELD_COUNT> SettingsFields;
 const SettingsFields DEFAULT_FIELDS = {125, 125, 350, 550, 105, 75, 100, 0x0000CB00, 0x00004B00, 0x00FFD800,
                                        0x00947D00, 0x000000FF, 0, 0x0000FF00, 0, 0x0000FF00, 0};
 
+
+// A list window that opens on the default place takes it, and the widths, at the screen's scale.
+void OpenAtTheScreensScale(SettingsFields& fields)
+{
+    if (!std::equal(fields.begin(), fields.begin() + 4, DEFAULT_FIELDS.begin()))
+        return;
+    const RECT place = DefaultListRect();
+    fields[0] = place.left;
+    fields[1] = place.top;
+    fields[2] = place.right;
+    fields[3] = place.bottom;
+    fields[4] = AcrossTheScreen(fields[4]);
+    fields[5] = AcrossTheScreen(fields[5]);
+}
 
 std::string FileBytes(const SettingsFields& fields)
 {
@@ -1112,6 +1127,7 @@ private:
             ++counts.listWindowsMade;
             model.listOpen = true;
             model.flyEnabled = false;
+            OpenAtTheScreensScale(model.settings);
         } else {
             ++counts.optionsDialogsMade;
             model.optionsOpen = true;

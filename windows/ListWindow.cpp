@@ -88,9 +88,13 @@ void InitListWindow(HWND window)
 
     HWND list = GetDlgItem(window, IDC_LIST);
     listView = list;
+    // The widths the window opens with are the settings' from now on, as its place is once it
+    // stands there, so that a save while it is open keeps what the player sees.
     const ListPlace opening = ListPlaceOnScreen(settings);
-    if (InsertColumn(list, 0, opening.nameColumnWidth, "Name/ID"))
-        InsertColumn(list, 1, opening.coordsColumnWidth, "Coords");
+    settings.nameColumnWidth = opening.nameColumnWidth;
+    settings.coordsColumnWidth = opening.coordsColumnWidth;
+    if (InsertColumn(list, 0, settings.nameColumnWidth, "Name/ID"))
+        InsertColumn(list, 1, settings.coordsColumnWidth, "Coords");
 
     RefillList();
     SetFocus(list);
