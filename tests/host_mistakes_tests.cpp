@@ -1,12 +1,12 @@
 // A host that gets its side wrong: no support library, a library without the function table,
 // empty slots in the table, no game window. The module must never call through what is
 // missing, and go on working with what is there.
-#include "tests/support/ScreenScale.h"
 #include "tests/support/ImportPatch.h"
 #include "tests/support/KnownSettings.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/OptionsDialogDriver.h"
 #include "tests/support/SaveBox.h"
+#include "tests/support/ScreenScale.h"
 #include "tests/support/TestHost.h"
 #include <gtest/gtest.h>
 #include <algorithm>

@@ -2,7 +2,6 @@
 // actions dispatched from inside HostSendToClient, HostSetActive and the modal loop of every
 // message box the module shows. Whatever comes back in, the module must free each record once,
 // keep its rows, flight and windows in step, and leave nothing behind after Shutdown.
-#include "tests/support/ScreenScale.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/Canvas.h"
 #include "tests/support/DiskFaults.h"
@@ -10,6 +9,7 @@
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleRemains.h"
 #include "tests/support/OptionsDialogDriver.h"
+#include "tests/support/ScreenScale.h"
 #include "tests/support/TestHost.h"
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,10 +1,10 @@
 // What the module does when the system refuses it something the host's process usually has to
 // spare: the list view of its list window, or room in the thread's message queue.
-#include "tests/support/ScreenScale.h"
 #include "tests/support/ImportPatch.h"
 #include "tests/support/ListViewWatch.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleTest.h"
+#include "tests/support/ScreenScale.h"
 #include <commctrl.h>
 #include <algorithm>
 #include <cstring>

@@ -1,11 +1,11 @@
 // "config.cfg" as the host and the user meet it: the defaults at the first start, what a file
 // brings back at the next start, files that are short, long or foreign, and saves that fail.
-#include "tests/support/ScreenScale.h"
 #include "tests/support/KnownSettings.h"
 #include "tests/support/SaveBox.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleTest.h"
 #include "tests/support/ImportPatch.h"
+#include "tests/support/ScreenScale.h"
 #include <algorithm>
 #include <climits>
 

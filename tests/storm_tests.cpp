@@ -11,7 +11,6 @@
 // leave no window or timer behind. A failing run prints its seed; replay it alone, printing
 // every step with --trace, with
 //   storm_tests.exe --seed=N --steps=M [--host=NAME] [--trace]
-#include "tests/support/ScreenScale.h"
 #include "tests/support/KnownSettings.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/Canvas.h"
@@ -22,6 +21,7 @@
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleRemains.h"
 #include "tests/support/OptionsDialogDriver.h"
+#include "tests/support/ScreenScale.h"
 #include "tests/support/TestHost.h"
 #include "tests/support/ThreadWindows.h"
 #include "tests/support/TimerRecorder.h"
