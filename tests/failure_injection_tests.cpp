@@ -16,6 +16,7 @@
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleRemains.h"
 #include "tests/support/OptionsDialogDriver.h"
+#include "tests/support/ScreenScale.h"
 #include "tests/support/TestHost.h"
 #include "windows/Resource.h"
 #include <gtest/gtest.h>
@@ -253,6 +254,15 @@ protected:
         EXPECT_TRUE(left.empty()) << "windows left: " << DescribeWindows(left);
     }
 
+    // The defaults' place and widths as a list window opened on them keeps them, in file order.
+    static std::string DefaultPlaceAtTheScreensScale()
+    {
+        const RECT place = DefaultListRect();
+        const LONG fields[6] = {place.left, place.top, place.right, place.bottom, AcrossTheScreen(105),
+                                AcrossTheScreen(75)};
+        return std::string(reinterpret_cast<const char*>(fields), sizeof fields);
+    }
+
     // After every save the old file as it was, or a whole new one; a new one keeps the window's
     // place and the column widths, which nothing in the scenario changes, and holds a fly delay
     // the user typed, unless the old file could not be read and the defaults took their place.
@@ -268,7 +278,8 @@ protected:
             ASSERT_EQ(72u, file.size()) << "a torn config.cfg";
             EXPECT_EQ(0, std::memcmp(file.data(), "TAND", 4));
             bool placeKept = file.substr(4, 24) == old.substr(4, 24);
-            bool placeDefault = file.substr(4, 24) == DEFAULTS.substr(4, 24);
+            bool placeDefault = file.substr(4, 24) == DEFAULTS.substr(4, 24) ||
+                                file.substr(4, 24) == DefaultPlaceAtTheScreensScale();
             DWORD flyDelay = FieldAt(file, 6);
             EXPECT_TRUE(flyDelay == 250 || flyDelay == 50 || (loadRefused && flyDelay == 100))
                 << "fly delay saved as " << flyDelay;

@@ -9,6 +9,7 @@
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleRemains.h"
 #include "tests/support/OptionsDialogDriver.h"
+#include "tests/support/ScreenScale.h"
 #include "tests/support/TestHost.h"
 #include "windows/Resource.h"
 #include <gtest/gtest.h>
@@ -343,9 +344,9 @@ TEST(ReentryAtStartTest, EventsInsideTheOldHostWarningReachAStartedModule)
     EXPECT_EQ((std::vector<ListRow>{{"Early", "1, 2"}}), list.Rows());
     RECT place;
     GetWindowRect(list.Window(), &place);
-    EXPECT_EQ(125, place.left);
-    EXPECT_EQ(550, place.bottom);
-    EXPECT_EQ(105, list.ColumnWidth(0));
+    EXPECT_EQ(DefaultListRect().left, place.left);
+    EXPECT_EQ(DefaultListRect().bottom, place.bottom);
+    EXPECT_EQ(AcrossTheScreen(105), list.ColumnWidth(0));
     host.Stop();
     EXPECT_EQ(0u, allocations.Blocks()) << "heap blocks left after Shutdown";
 }

@@ -6,6 +6,7 @@
 #include "tests/support/ListViewWatch.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleTest.h"
+#include "tests/support/ScreenScale.h"
 #include <commctrl.h>
 #include <algorithm>
 #include <cstring>
@@ -155,10 +156,11 @@ TEST_F(RefusalTest, AListWindowThatCannotBeBuiltChangesNothingAndCanBeOpenedLate
     host.Activate(true);
     ListWindowDriver list(host.GameWindow());
     ASSERT_TRUE(list.Exists());
-    EXPECT_EQ(105, list.ColumnWidth(0));
-    EXPECT_EQ(75, list.ColumnWidth(1));
+    EXPECT_EQ(AcrossTheScreen(105), list.ColumnWidth(0));
+    EXPECT_EQ(AcrossTheScreen(75), list.ColumnWidth(1));
     host.Shutdown();
-    EXPECT_EQ((std::vector<int>{105, 75}), SavedColumnWidths(ReadFileBytes(host.ConfigPath())));
+    EXPECT_EQ((std::vector<int>{AcrossTheScreen(105), AcrossTheScreen(75)}),
+              SavedColumnWidths(ReadFileBytes(host.ConfigPath())));
 }
 
 // A column the list view refuses is never shown: the one behind it does not take its place, and

@@ -11,7 +11,9 @@
 // takes no command meanwhile.
 #include "windows/ListWindow.h"
 #include "windows/ActivationWatch.h"
+#include "windows/ListHighlight.h"
 #include "windows/ListOrder.h"
+#include "windows/ListPlace.h"
 #include "windows/ListRedraw.h"
 #include "windows/Resource.h"
 #include "host/HostInterface.h"
@@ -82,13 +84,18 @@ void InitListWindow(HWND window)
 
     HWND list = GetDlgItem(window, IDC_LIST);
     listView = list;
+    // The widths the window opens with are the settings' from now on, as its place is once it
+    // stands there, so that a save while it is open keeps what the player sees.
+    const ListPlace opening = ListPlaceOnScreen(settings);
+    settings.nameColumnWidth = opening.nameColumnWidth;
+    settings.coordsColumnWidth = opening.coordsColumnWidth;
     if (InsertColumn(list, 0, settings.nameColumnWidth, "Name/ID"))
         InsertColumn(list, 1, settings.coordsColumnWidth, "Coords");
 
     RefillList();
     SetFocus(list);
 
-    const RECT& place = settings.windowRect;
+    const RECT& place = opening.windowRect;
     SetWindowPos(window, nullptr, place.left, place.top, Span(place.left, place.right),
                  Span(place.top, place.bottom), SWP_NOZORDER);
 }
@@ -199,6 +206,15 @@ bool SpareRowNotices(HWND window, const NMHDR* header)
     return true;
 }
 
+bool DrawListRow(HWND window, NMHDR* header)
+{
+    if (header->idFrom != IDC_LIST || header->code != static_cast<UINT>(NM_CUSTOMDRAW))
+        return false;
+    LRESULT answer = DrawSelectedRowHighlighted(header->hwndFrom, reinterpret_cast<NMLVCUSTOMDRAW*>(header));
+    SetWindowLongPtrA(window, DWLP_MSGRESULT, answer);
+    return true;
+}
+
 // The messages in which the module calls out to the host, which may act from inside them.
 bool CallsOut(UINT message, WPARAM wParam)
 {
@@ -227,7 +243,8 @@ INT_PTR Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             OnCommand(window, HIWORD(wParam), reinterpret_cast<HWND>(lParam));
         break;
     case WM_NOTIFY:
-        if (SpareRowNotices(window, reinterpret_cast<const NMHDR*>(lParam)))
+        if (SpareRowNotices(window, reinterpret_cast<const NMHDR*>(lParam)) ||
+            DrawListRow(window, reinterpret_cast<NMHDR*>(lParam)))
             return TRUE;
         // A dialog let go still holds rows of records that may be freed.
         if (window == listWindow)
