@@ -11,15 +11,14 @@
 // takes no command meanwhile.
 #include "windows/ListWindow.h"
 #include "windows/ActivationWatch.h"
-#include "windows/ListOrder.h"
 #include "windows/ListRedraw.h"
+#include "windows/ListRows.h"
 #include "windows/Resource.h"
 #include "host/HostInterface.h"
 #include "host/HostOutbox.h"
-#include "landmarks/ListRows.h"
 #include "module/ModuleState.h"
 #include "navigation/CameraFly.h"
-#include "navigation/Positions.h"
+#include "navigation/Bearing.h"
 #include "settings/Settings.h"
 #include <commctrl.h>
 #include <climits>
@@ -314,13 +313,4 @@ void RefillList()
     for (int row = count - 1; row >= 0; --row)
         if (InsertLandmarkRow(list, LandmarkAt(kind, rowOrder[row]), kind, 0) < 0)
             ForgetRowOrder();
-}
-
-int CALLBACK CompareListItems(LPARAM lParam1, LPARAM lParam2, LPARAM)
-{
-    if (listMode == DREAMS)
-        return CompareDreamNames(reinterpret_cast<const DreamRecord*>(lParam1)->name,
-                                 reinterpret_cast<const DreamRecord*>(lParam2)->name);
-    return CompareObjectIds(reinterpret_cast<const DeltaObject*>(lParam1)->id,
-                            reinterpret_cast<const DeltaObject*>(lParam2)->id);
 }
