@@ -7,8 +7,8 @@
 // closes itself, so there is never more than one. Only the dialog that listWindow names tears
 // down, once: it stores the widths, drops the target, brings the camera home, tells the host and
 // lets go of its handle, at once when it is closed (or in its WM_DESTROY when the system destroys
-// it first). The dialog itself then goes when its kind is idle (windows/DialogActivity.h) and
-// takes no command meanwhile.
+// it first). The dialog itself is then destroyed when its kind is idle (windows/DialogActivity.h)
+// and takes no command meanwhile.
 #include "windows/ListWindow.h"
 #include "windows/ActivationWatch.h"
 #include "windows/ListRedraw.h"
@@ -218,8 +218,8 @@ INT_PTR Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_INITDIALOG:
         InitListWindow(window);
         break;
-    case WM_CLOSE_WHEN_IDLE:
-        CloseDialogWhenIdle(listActivity, window);
+    case WM_DESTROY_DEFERRED:
+        CarryOutDeferredDestroy(listActivity, window);
         break;
     case WM_COMMAND:
         if (window == listWindow)
@@ -235,8 +235,8 @@ INT_PTR Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         if (wParam == FLY_TIMER_ID)
             FlyTick(window);
-        else if (wParam == CLOSE_TIMER_ID)
-            CloseDialogWhenIdle(listActivity, window);
+        else if (wParam == DEFERRED_DESTROY_TIMER_ID)
+            CarryOutDeferredDestroy(listActivity, window);
         break;
     case WM_SYSCOMMAND:
         // The system keeps its own flags in the low four bits; its own closing is not wanted.
@@ -296,7 +296,7 @@ void LetListWindowGo()
     if (!IsWindow(window))
         return;
     TearDown(window);
-    CloseDialog(listActivity, window);
+    DestroyWhenIdle(listActivity, window);
 }
 
 void RefillList()

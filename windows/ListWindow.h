@@ -16,6 +16,6 @@ extern DialogActivity listActivity;
 HWND FlyButton();
 
 INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Closes the list window: its tear-down runs at once, and the dialog itself goes as soon as its
-// kind is idle.
+// Closes the list window: its tear-down runs at once, and its destruction is deferred until its
+// kind is idle (windows/DialogActivity.h).
 void LetListWindowGo();
