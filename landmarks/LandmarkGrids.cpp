@@ -1,9 +1,8 @@
 // Adding, replacing, removing and clearing the landmarks of both grids.
 #include "landmarks/Landmarks.h"
-#include "landmarks/ListRows.h"
 #include "landmarks/RecordPool.h"
 #include "landmarks/TargetLoss.h"
-#include "windows/ListWindow.h"
+#include "windows/ListSync.h"
 #include <algorithm>
 #include <new>
 

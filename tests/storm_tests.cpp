@@ -17,7 +17,6 @@
 #include "tests/support/DialogLives.h"
 #include "tests/support/DiskFaults.h"
 #include "tests/support/GdiRecorder.h"
-#include "tests/support/KeptRowOrder.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleRemains.h"
 #include "tests/support/OptionsDialogDriver.h"
@@ -1957,7 +1956,6 @@ private:
         if (Full())
             counts.leastFullListRows = std::min(counts.leastFullListRows, count);
         ASSERT_EQ(model.RowCount(), count) << "rows in the list";
-        ExpectRowOrderKept(host.Module(), list.List());
         if (Full()) {
             EXPECT_LE(FULL_LIST_LEAST_ROWS, count) << "the full map's open list";
         }

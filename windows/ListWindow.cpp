@@ -7,21 +7,20 @@
 // closes itself, so there is never more than one. Only the dialog that listWindow names tears
 // down, once: it stores the widths, drops the target, brings the camera home, tells the host and
 // lets go of its handle, at once when it is closed (or in its WM_DESTROY when the system destroys
-// it first). The dialog itself then goes when its kind is idle (windows/DialogActivity.h) and
-// takes no command meanwhile.
+// it first). The dialog itself is then destroyed when its kind is idle (windows/DialogActivity.h)
+// and takes no command meanwhile.
 #include "windows/ListWindow.h"
 #include "windows/ActivationWatch.h"
 #include "windows/ListHighlight.h"
-#include "windows/ListOrder.h"
 #include "windows/ListPlace.h"
 #include "windows/ListRedraw.h"
+#include "windows/ListRows.h"
 #include "windows/Resource.h"
 #include "host/HostInterface.h"
 #include "host/HostOutbox.h"
-#include "landmarks/ListRows.h"
 #include "module/ModuleState.h"
 #include "navigation/CameraFly.h"
-#include "navigation/Positions.h"
+#include "navigation/Bearing.h"
 #include "settings/Settings.h"
 #include <commctrl.h>
 #include <climits>
@@ -235,8 +234,8 @@ INT_PTR Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_INITDIALOG:
         InitListWindow(window);
         break;
-    case WM_CLOSE_WHEN_IDLE:
-        CloseDialogWhenIdle(listActivity, window);
+    case WM_DESTROY_DEFERRED:
+        CarryOutDeferredDestroy(listActivity, window);
         break;
     case WM_COMMAND:
         if (window == listWindow)
@@ -253,8 +252,8 @@ INT_PTR Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         if (wParam == FLY_TIMER_ID)
             FlyTick(window);
-        else if (wParam == CLOSE_TIMER_ID)
-            CloseDialogWhenIdle(listActivity, window);
+        else if (wParam == DEFERRED_DESTROY_TIMER_ID)
+            CarryOutDeferredDestroy(listActivity, window);
         break;
     case WM_SYSCOMMAND:
         // The system keeps its own flags in the low four bits; its own closing is not wanted.
@@ -314,7 +313,7 @@ void LetListWindowGo()
     if (!IsWindow(window))
         return;
     TearDown(window);
-    CloseDialog(listActivity, window);
+    DestroyWhenIdle(listActivity, window);
 }
 
 void RefillList()
@@ -331,13 +330,4 @@ void RefillList()
     for (int row = count - 1; row >= 0; --row)
         if (InsertLandmarkRow(list, LandmarkAt(kind, rowOrder[row]), kind, 0) < 0)
             ForgetRowOrder();
-}
-
-int CALLBACK CompareListItems(LPARAM lParam1, LPARAM lParam2, LPARAM)
-{
-    if (listMode == DREAMS)
-        return CompareDreamNames(reinterpret_cast<const DreamRecord*>(lParam1)->name,
-                                 reinterpret_cast<const DreamRecord*>(lParam2)->name);
-    return CompareObjectIds(reinterpret_cast<const DeltaObject*>(lParam1)->id,
-                            reinterpret_cast<const DeltaObject*>(lParam2)->id);
 }
