@@ -29,14 +29,19 @@ inline double BestOf(int runs, const std::function<void()>& prepare, const std::
 
 typedef std::pair<std::function<void()>, std::function<void()>> Timed;
 
-// A case and its floor, each a prepare and a work, run by turns `runs` times: on a machine that
-// other work keeps busy by spells, both meet the same spells. The fastest work of each, in ms.
+// A case and its floors, each a prepare and a work, run by turns `runs` times: on a machine that
+// other work keeps busy by spells, all meet the same spells. The fastest work of each, in ms.
+inline std::vector<double> BestOfByTurns(int runs, const std::vector<Timed>& timed)
+{
+    std::vector<double> best(timed.size(), 1e300);
+    for (int run = 0; run < runs; ++run)
+        for (size_t i = 0; i < timed.size(); ++i)
+            best[i] = std::min(best[i], TimeOnce(timed[i].first, timed[i].second));
+    return best;
+}
+
 inline std::pair<double, double> BestOfByTurns(int runs, const Timed& measured, const Timed& floor)
 {
-    double best[2] = {1e300, 1e300};
-    for (int run = 0; run < runs; ++run) {
-        best[0] = std::min(best[0], TimeOnce(measured.first, measured.second));
-        best[1] = std::min(best[1], TimeOnce(floor.first, floor.second));
-    }
+    std::vector<double> best = BestOfByTurns(runs, {measured, floor});
     return {best[0], best[1]};
 }

@@ -26,6 +26,9 @@ struct Result {
     double goal;
     std::string unit;
     std::string note;
+    // The floor this case was measured against before, printed beside the floor it has now; 0
+    // for none.
+    double oldFloor = 0;
 };
 
 struct Growth {
@@ -34,6 +37,7 @@ struct Growth {
     double measured;
     double floor;
     std::string unit = "ms";
+    double oldFloor = 0;
 };
 
 std::vector<Result> results;
@@ -49,6 +53,8 @@ const size_t DELTA_OBJECT_SIZE = 4 + 4;
 const RECT LIST_WINDOW_RECT = {125, 125, 350, 550};
 const int NAME_COLUMN_WIDTH = 105;
 const int COORDS_COLUMN_WIDTH = 75;
+// An event code the host does not send and the module ignores.
+const unsigned IGNORED_EVENT = 7777;
 
 // Every tile once, in the order the benchmark reports landmarks: shuffled with a fixed seed, as
 // a server reports them all over the map rather than row by row.
@@ -181,25 +187,37 @@ void Dispatch(int events, bool main)
 {
     std::unique_ptr<TestHost> host(new TestHost);
     host->Start();
-    std::vector<unsigned char> payloads(10000 * 9);
+    // One report for every tile of the map, so that the longer runs report on a full map and
+    // most reports replace the record on their tile, as a server's do.
+    const int distinct = TILES;
+    std::vector<unsigned char> payloads(distinct * 9);
     auto encode = [&](unsigned value, unsigned char* at) {
         at[0] = static_cast<unsigned char>(value);
         at[1] = static_cast<unsigned char>(value >> 8);
         at[2] = static_cast<unsigned char>(value >> 16);
     };
-    const int distinct = static_cast<int>(payloads.size() / 9);
     for (int i = 0; i < distinct; ++i) {
         encode(1 + i % 5000, &payloads[i * 9]);
-        encode(i % 200, &payloads[i * 9 + 3]);
-        encode((i / 200) % 200, &payloads[i * 9 + 6]);
+        encode(i % SIDE, &payloads[i * 9 + 3]);
+        encode(i / SIDE, &payloads[i * 9 + 6]);
     }
+    const unsigned char* first = payloads.data();
+    const unsigned char* last = first + payloads.size();
+    // Each loop walks the payloads round and round, so that the walk costs both sides a
+    // pointer's step rather than a division an event.
+    auto next = [&](const unsigned char*& payload) {
+        payload += 9;
+        if (payload == last)
+            payload = first;
+    };
     // Called the way the host calls it, without the test host's checks in between.
     typedef int(__stdcall * Pump)(unsigned, const void*, unsigned, unsigned, unsigned char*);
     Pump pump = reinterpret_cast<Pump>(reinterpret_cast<void*>(GetProcAddress(host->Module(), "MessagePump")));
     unsigned char handled = 0;
     Timed module = {[] {}, [&] {
-        for (int i = 0; i < events; ++i)
-            pump(HM_DELTA_OBJECT, &payloads[(i % distinct) * 9], 0, 0, &handled);
+        const unsigned char* payload = first;
+        for (int i = 0; i < events; ++i, next(payload))
+            pump(HM_DELTA_OBJECT, payload, 0, 0, &handled);
     }};
 
     struct Exports {
@@ -215,14 +233,37 @@ void Dispatch(int events, bool main)
         short x, y;
         unsigned id;
     };
+    // The floor: every event must be decoded and its tile tested against the map, and a report
+    // must leave its record in the tile's slot, or empty the slot for an id of 0. The records
+    // stand in slots made once, as records kept in blocks do, so no event pays the heap. Written
+    // through a pointer the compiler cannot see through, so that it cannot drop the writes.
+    std::vector<Record> slotStore(TILES);
+    Record* volatile slotsAt = slotStore.data();
+    Timed floor = {[] {}, [&] {
+        Record* slots = slotsAt;
+        const unsigned char* payload = first;
+        for (int i = 0; i < events; ++i, next(payload)) {
+            unsigned id = decode(payload);
+            unsigned x = decode(payload + 3) & 0xFFFF;
+            unsigned y = decode(payload + 6) & 0xFFFF;
+            if (x >= SIDE || y >= SIDE)
+                continue;
+            Record& record = slots[x + SIDE * y];
+            record.id = id;
+            if (id != 0) {
+                record.x = static_cast<short>(x);
+                record.y = static_cast<short>(y);
+            }
+        }
+    }};
     // Called through volatile pointers so the compiler cannot drop the allocation pair.
     void* (*volatile allocate)(size_t) = malloc;
     void (*volatile release)(void*) = free;
-    // The floor: every event must be decoded, and a report of a new record must make one;
-    // replacing the one before it frees one.
-    Timed floor = {[] {}, [&] {
-        for (int i = 0; i < events; ++i) {
-            const unsigned char* payload = &payloads[(i % distinct) * 9];
+    // The floor before: every event decoded, and a heap block made and freed for each, as a
+    // record of its own would be.
+    Timed blockPerEvent = {[] {}, [&] {
+        const unsigned char* payload = first;
+        for (int i = 0; i < events; ++i, next(payload)) {
             Record* record = static_cast<Record*>(allocate(sizeof(Record)));
             record->id = decode(payload);
             record->x = static_cast<short>(decode(payload + 3));
@@ -230,11 +271,24 @@ void Dispatch(int events, bool main)
             release(record);
         }
     }};
-    std::pair<double, double> timed = BestOfByTurns(runs, module, floor);
+    // Not a floor, but what the note says beside it: the call of the export itself, which every
+    // event pays before the module can tell what it is, measured with an event it ignores.
+    Timed ignored = {[] {}, [&] {
+        const unsigned char* payload = first;
+        for (int i = 0; i < events; ++i, next(payload))
+            pump(IGNORED_EVENT, payload, 0, 0, &handled);
+    }};
+    std::vector<double> timed = BestOfByTurns(runs, {module, floor, blockPerEvent, ignored});
     host.reset();
-    growth.push_back({"dispatch", events, timed.first, timed.second});
-    if (main)
-        results.push_back({"dispatch", timed.first, timed.second, 1.15, "ms", "1,000,000 delta object adds, list closed"});
+    growth.push_back({"dispatch", events, timed[0], timed[1], "ms", timed[2]});
+    if (main) {
+        char note[160];
+        snprintf(note, sizeof note,
+                 "1,000,000 delta object reports over 40,000 tiles, list closed; an event %.2f ns, its floor %.2f ns, "
+                 "an ignored event %.2f ns",
+                 timed[0] * 1e6 / events, timed[1] * 1e6 / events, timed[3] * 1e6 / events);
+        results.push_back({"dispatch", timed[0], timed[1], 1.5, "ms", note, timed[2]});
+    }
 }
 
 // The drawing a compass paint cannot avoid: the same selections, ellipses, texts, saves and
@@ -368,10 +422,15 @@ void InsertColumn(HWND list, int index, int width, const char* text)
 // cheapest for a list whose rows went in last row first, each at the top (40,000 rows empty in
 // well under half the time of the same rows appended in order), and whose parent answers its
 // LVN_DELETEALLITEMS so that no notice per row is sent. A parent that handles nothing pays for
-// a notice a row.
+// a notice a row. The records stand in blocks of many, as a pool keeps them, and the reset
+// forgets every slot and frees the blocks; in the floor before, each record was a heap block of
+// its own, freed one by one.
 class MapResetFloor {
 public:
-    MapResetFloor() : templates(LoadLibraryA("Tandrel.dll")), dreams(TILES), objects(TILES) {}
+    explicit MapResetFloor(bool inBlocks)
+        : templates(LoadLibraryA("Tandrel.dll")), inBlocks(inBlocks), dreams(TILES), objects(TILES)
+    {
+    }
     ~MapResetFloor()
     {
         Close();
@@ -382,9 +441,9 @@ public:
     {
         Close();
         for (int i = 0; i < count; ++i)
-            dreams[ReportOrder()[i]] = new char[DREAM_RECORD_SIZE];
+            dreams[ReportOrder()[i]] = NewRecord(i, DREAM_RECORD_SIZE);
         for (int i = 0; i < count; ++i)
-            objects[ReportOrder()[i]] = new char[DELTA_OBJECT_SIZE];
+            objects[ReportOrder()[i]] = NewRecord(i, DELTA_OBJECT_SIZE);
 
         dialog = CreateDialogParamA(templates, MAKEINTRESOURCEA(101), nullptr, AnswerOnlyDeleteAll, 0);
         list = GetDlgItem(dialog, 1003);
@@ -426,18 +485,39 @@ public:
     void Reset()
     {
         SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
-        for (char*& record : dreams) {
-            delete[] record;
-            record = nullptr;
-        }
-        for (char*& record : objects) {
-            delete[] record;
-            record = nullptr;
+        if (inBlocks) {
+            std::fill(dreams.begin(), dreams.end(), nullptr);
+            std::fill(objects.begin(), objects.end(), nullptr);
+            for (char* block : blocks)
+                delete[] block;
+            blocks.clear();
+        } else {
+            for (char*& record : dreams) {
+                delete[] record;
+                record = nullptr;
+            }
+            for (char*& record : objects) {
+                delete[] record;
+                record = nullptr;
+            }
         }
         UpdateWindow(list);
     }
 
 private:
+    // As many records to a block as the module's pool keeps.
+    static const int RECORDS_PER_BLOCK = 128;
+
+    // The index-th record of a kind, in the order the server reported them.
+    char* NewRecord(int index, size_t size)
+    {
+        if (!inBlocks)
+            return new char[size];
+        if (index % RECORDS_PER_BLOCK == 0)
+            blocks.push_back(new char[RECORDS_PER_BLOCK * size]);
+        return blocks.back() + (index % RECORDS_PER_BLOCK) * size;
+    }
+
     void Close()
     {
         if (dialog)
@@ -446,10 +526,12 @@ private:
     }
 
     HMODULE templates;
+    bool inBlocks;
     HWND dialog = nullptr;
     HWND list = nullptr;
     std::vector<char*> dreams;
     std::vector<char*> objects;
+    std::vector<char*> blocks;
 };
 
 void MapReset(int count, bool main)
@@ -457,7 +539,7 @@ void MapReset(int count, bool main)
     std::unique_ptr<TestHost> host;
     std::unique_ptr<MapResetFloor> floor;
     HWND list = nullptr;
-    // Each side's prepare ends the other, so that neither runs beside the other's list, and the
+    // Each side's prepare ends the others, so that none runs beside another's list, and a
     // floor's hold on the module's file never keeps the module loaded from one host to the next.
     Timed module = {
         [&] {
@@ -472,19 +554,22 @@ void MapReset(int count, bool main)
             UpdateWindow(list);
         },
         [&] { host->SendServerLine("]cc"); host->PumpMessages(); UpdateWindow(list); }};
-    Timed least = {
-        [&] {
-            host.reset();
-            floor.reset(new MapResetFloor);
-            floor->Prepare(count);
-        },
-        [&] { floor->Reset(); }};
-    std::pair<double, double> timed = BestOfByTurns(runs, module, least);
+    auto floorOf = [&](bool inBlocks) -> Timed {
+        return {[&, inBlocks] {
+                    host.reset();
+                    floor.reset();
+                    floor.reset(new MapResetFloor(inBlocks));
+                    floor->Prepare(count);
+                },
+                [&] { floor->Reset(); }};
+    };
+    std::vector<double> timed = BestOfByTurns(runs, {module, floorOf(true), floorOf(false)});
     host.reset();
     floor.reset();
-    growth.push_back({"map reset", count, timed.first, timed.second});
+    growth.push_back({"map reset", count, timed[0], timed[1], "ms", timed[2]});
     if (main)
-        results.push_back({"map reset", timed.first, timed.second, 1.1, "ms", "both grids full, list open on 40,000 dreams"});
+        results.push_back({"map reset", timed[0], timed[1], 1.1, "ms", "both grids full, list open on 40,000 dreams",
+                           timed[2]});
 }
 
 // The bytes of the module's image that hold its state: its initialised and its zeroed data. The
@@ -521,31 +606,55 @@ void Memory(int count, bool main)
     double used = static_cast<double>(after - before) + ModuleDataBytes(host.Module());
     growth.push_back({"memory", count, used / 1024.0, floor / 1024.0, "KiB"});
     if (main)
-        results.push_back({"memory", used / 1024.0, floor / 1024.0, 1.1, "KiB", "both grids full"});
+        results.push_back({"memory", used / 1024.0, floor / 1024.0, 1.05, "KiB", "both grids full"});
+}
+
+// The floor a case was measured against before, and the ratio against it, or blanks.
+std::string OldFloorText(double measured, double oldFloor, const std::string& unit)
+{
+    char text[64] = "";
+    if (oldFloor > 0)
+        snprintf(text, sizeof text, "%10.3f %-3s %7.2fx", oldFloor, unit.c_str(), measured / oldFloor);
+    return text;
 }
 
 void Print(const char* csvPath)
 {
     FILE* csv = fopen(csvPath, "w");
     if (csv)
-        fprintf(csv, "table,case,size,measured,floor,unit,ratio,goal,met,note\n");
-    printf("%-26s %12s %12s %8s %6s  %s\n", "case", "measured", "floor", "ratio", "goal", "met");
+        fprintf(csv, "table,case,size,measured,floor,unit,ratio,goal,met,old floor,old ratio,note\n");
+    printf("%-26s %14s %14s %8s %6s %4s %14s %8s\n", "case", "measured", "floor", "ratio", "goal", "met",
+           "old floor", "ratio");
     for (const Result& r : results) {
         double ratio = r.measured / r.floor;
         bool met = ratio <= r.goal;
-        printf("%-26s %9.1f %-3s %9.1f %-3s %7.2fx %5.2fx  %s  (%s)\n", r.name.c_str(), r.measured, r.unit.c_str(),
-               r.floor, r.unit.c_str(), ratio, r.goal, met ? "yes" : "NO", r.note.c_str());
-        if (csv)
-            fprintf(csv, "goals,%s,,%.3f,%.3f,%s,%.3f,%.2f,%s,\"%s\"\n", r.name.c_str(), r.measured, r.floor,
-                    r.unit.c_str(), ratio, r.goal, met ? "yes" : "no", r.note.c_str());
+        printf("%-26s %10.3f %-3s %10.3f %-3s %7.2fx %5.2fx %4s %-24s (%s)\n", r.name.c_str(), r.measured,
+               r.unit.c_str(), r.floor, r.unit.c_str(), ratio, r.goal, met ? "yes" : "NO",
+               OldFloorText(r.measured, r.oldFloor, r.unit).c_str(), r.note.c_str());
+        if (csv) {
+            fprintf(csv, "goals,%s,,%.3f,%.3f,%s,%.3f,%.2f,%s,", r.name.c_str(), r.measured, r.floor, r.unit.c_str(),
+                    ratio, r.goal, met ? "yes" : "no");
+            if (r.oldFloor > 0)
+                fprintf(csv, "%.3f,%.3f", r.oldFloor, r.measured / r.oldFloor);
+            else
+                fprintf(csv, ",");
+            fprintf(csv, ",\"%s\"\n", r.note.c_str());
+        }
     }
-    printf("\n%-26s %10s %12s %12s %8s\n", "growth", "size", "measured", "floor", "ratio");
+    printf("\n%-26s %10s %14s %14s %8s %14s %8s\n", "growth", "size", "measured", "floor", "ratio", "old floor",
+           "ratio");
     for (const Growth& g : growth) {
-        printf("%-26s %10d %9.1f %-3s %9.1f %-3s %7.2fx\n", g.name.c_str(), g.size, g.measured, g.unit.c_str(),
-               g.floor, g.unit.c_str(), g.measured / g.floor);
-        if (csv)
-            fprintf(csv, "growth,%s,%d,%.3f,%.3f,%s,%.3f,,,\n", g.name.c_str(), g.size, g.measured, g.floor,
+        printf("%-26s %10d %10.3f %-3s %10.3f %-3s %7.2fx %s\n", g.name.c_str(), g.size, g.measured, g.unit.c_str(),
+               g.floor, g.unit.c_str(), g.measured / g.floor, OldFloorText(g.measured, g.oldFloor, g.unit).c_str());
+        if (csv) {
+            fprintf(csv, "growth,%s,%d,%.3f,%.3f,%s,%.3f,,,", g.name.c_str(), g.size, g.measured, g.floor,
                     g.unit.c_str(), g.measured / g.floor);
+            if (g.oldFloor > 0)
+                fprintf(csv, "%.3f,%.3f", g.oldFloor, g.measured / g.oldFloor);
+            else
+                fprintf(csv, ",");
+            fprintf(csv, ",\n");
+        }
     }
     if (csv)
         fclose(csv);

@@ -1,9 +1,8 @@
 // Adding, replacing, removing and clearing the landmarks of both grids.
 #include "landmarks/Landmarks.h"
-#include "landmarks/ListRows.h"
 #include "landmarks/RecordPool.h"
 #include "landmarks/TargetLoss.h"
-#include "windows/ListWindow.h"
+#include "windows/ListSync.h"
 #include <algorithm>
 #include <new>
 
@@ -40,11 +39,31 @@ RecordPool& PoolOf(const DeltaObject*)
     return objectRecords;
 }
 
+// The records of each kind taken from their pool that stand in no slot: a new record on its way
+// into its slot, or an old one on its way out while the list view and the host hear of it. The
+// list view's notices and the host's calls may reset the map, or shut the module down, before
+// such a record has reached its slot or gone back to its pool.
+int dreamsInPassage;
+int objectsInPassage;
+
+int& InPassage(const DreamRecord*)
+{
+    return dreamsInPassage;
+}
+
+int& InPassage(const DeltaObject*)
+{
+    return objectsInPassage;
+}
+
 template <typename Record>
 Record* NewRecord()
 {
     void* memory = TakeRecord(PoolOf(static_cast<Record*>(nullptr)));
-    return memory ? new (memory) Record : nullptr;
+    if (!memory)
+        return nullptr;
+    ++InPassage(static_cast<Record*>(nullptr));
+    return new (memory) Record;
 }
 
 void CopyDreamName(char* field, const char* name)
@@ -57,15 +76,21 @@ void CopyDreamName(char* field, const char* name)
     field[length] = '\0';
 }
 
-// Record by record, not block by block: a record already out of its slot, whose removal is
-// telling the host of a lost target when the host resets the map, still lies in its block and
-// is given back by that removal.
+// With every record of the kind in its slot, the slots are forgotten and the blocks freed at once,
+// as many frees as blocks. A record in passage still lies in its block, and the add or the removal
+// under way comes back to it: then the records go back one by one, and that record's block stays.
 template <typename Record>
 void FreeRecords(Record* (&grid)[GRID_SLOTS])
 {
+    RecordPool& pool = PoolOf(static_cast<Record*>(nullptr));
+    if (InPassage(static_cast<Record*>(nullptr)) == 0) {
+        std::fill(grid, grid + GRID_SLOTS, nullptr);
+        GiveBackEveryRecord(pool);
+        return;
+    }
     for (Record*& record : grid) {
         if (record)
-            GiveBackRecord(PoolOf(record), record);
+            GiveBackRecord(pool, record);
         record = nullptr;
     }
 }
@@ -83,6 +108,7 @@ bool DetachRecord(Record* (&grid)[GRID_SLOTS], int slot, LandmarkKind kind)
     if (wasTarget)
         target = nullptr;
     grid[slot] = nullptr;
+    ++InPassage(record);
     if (listWindow)
         SyncRowRemoved(&record->head, kind);
     return wasTarget;
@@ -96,6 +122,7 @@ void FinishRemoval(Record* record, bool wasTarget)
     if (wasTarget)
         DropLostTarget();
     GiveBackRecord(PoolOf(record), record);
+    --InPassage(record);
 }
 
 // A tile reported again holds the new record before the old one's loss is told: a report
@@ -106,10 +133,26 @@ void StoreRecord(Record* (&grid)[GRID_SLOTS], int slot, Record* record, Landmark
     Record* replaced = grid[slot];
     bool wasTarget = replaced && DetachRecord(grid, slot, kind);
     grid[slot] = record;
+    --InPassage(record);
     if (listWindow)
         SyncRowAdded(&record->head, kind);
     if (replaced)
         FinishRemoval(replaced, wasTarget);
+}
+
+// The record on a tile that nothing but its slot refers to: it is not the target, and no row
+// shows it, for the list window is closed or shows the other kind. A report on such a tile is
+// written into that record where it stands. A replacement is a removal and an add only to those
+// who could tell the two records apart, and none is there: most reports over a full map are of
+// this kind, and they cost no block taken and given back. Null when the tile is free or its
+// record is seen.
+template <typename Record>
+Record* UnseenRecord(Record* (&grid)[GRID_SLOTS], int slot, LandmarkKind kind)
+{
+    Record* record = grid[slot];
+    if (!record || &record->head == target || (listWindow && listMode == kind))
+        return nullptr;
+    return record;
 }
 
 template <typename Record>
@@ -127,6 +170,10 @@ void AddDream(const char* name, unsigned short x, unsigned short y)
     int slot = GridSlot(x, y);
     if (name[0] == '\0' || slot < 0)
         return;
+    if (DreamRecord* unseen = UnseenRecord(dreamGrid, slot, DREAMS)) {
+        CopyDreamName(unseen->name, name);
+        return;
+    }
     DreamRecord* record = NewRecord<DreamRecord>();
     if (!record)
         return;
@@ -149,11 +196,15 @@ void ClearDreams()
     RefillList();
 }
 
-void AddDeltaObject(unsigned id, unsigned short x, unsigned short y)
+namespace {
+
+// Out of line: inlined, the new record's path gave AddDeltaObject the frame it needs, and every
+// report written into its record where it stands paid for it.
+#ifdef __GNUC__
+__attribute__((noinline))
+#endif
+void AddNewDeltaObject(unsigned id, unsigned short x, unsigned short y, int slot)
 {
-    int slot = GridSlot(x, y);
-    if (slot < 0)
-        return;
     DeltaObject* record = NewRecord<DeltaObject>();
     if (!record)
         return;
@@ -161,6 +212,20 @@ void AddDeltaObject(unsigned id, unsigned short x, unsigned short y)
     record->head.x = static_cast<short>(x);
     record->head.y = static_cast<short>(y);
     StoreRecord(objectGrid, slot, record, DELTA_OBJECTS);
+}
+
+}
+
+void AddDeltaObject(unsigned id, unsigned short x, unsigned short y)
+{
+    int slot = GridSlot(x, y);
+    if (slot < 0)
+        return;
+    if (DeltaObject* unseen = UnseenRecord(objectGrid, slot, DELTA_OBJECTS)) {
+        unseen->id = id;
+        return;
+    }
+    AddNewDeltaObject(id, x, y, slot);
 }
 
 void RemoveDeltaObject(unsigned short x, unsigned short y)

@@ -123,3 +123,11 @@ void GiveBackRecord(RecordPool& pool, void* record)
     std::memcpy(slot, &next, sizeof next);
     block->firstFree = static_cast<unsigned short>((slot - SlotAt(pool, block, 0)) / pool.recordSize + 1);
 }
+
+void GiveBackEveryRecord(RecordPool& pool)
+{
+    for (int at = 0; at < pool.blockCount; ++at)
+        ::operator delete(pool.blocks[at]);
+    pool.blockCount = 0;
+    pool.roomy = nullptr;
+}

@@ -25,3 +25,5 @@ struct RecordPool {
 // Room for one record of the pool's size, or null when the heap or the pool is out of blocks.
 void* TakeRecord(RecordPool& pool);
 void GiveBackRecord(RecordPool& pool, void* record);
+// Every block goes back to the heap, and every record in it with it: the pool is left empty.
+void GiveBackEveryRecord(RecordPool& pool);

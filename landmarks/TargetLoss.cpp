@@ -3,7 +3,7 @@
 #include "host/HostInterface.h"
 #include "host/HostOutbox.h"
 #include "navigation/CameraFly.h"
-#include "windows/ListWindow.h"
+#include "windows/ListSync.h"
 
 void DropLostTarget()
 {

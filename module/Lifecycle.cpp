@@ -56,8 +56,8 @@ void Shutdown()
     moduleLifecycle = MODULE_SHUTTING_DOWN;
     LetListWindowGo();
     LetOptionsDialogGo();
-    SettleClosingDialogs(listActivity);
-    SettleClosingDialogs(optionsActivity);
+    SettleDeferredDestroys(listActivity);
+    SettleDeferredDestroys(optionsActivity);
     StopWatchingActivations();
     SendEverythingOwed();
     SaveSettings();

@@ -1,7 +1,10 @@
 // The distance and the bearing from the camera's tile to the target's, as the compass shows them.
-#include "navigation/Positions.h"
+#include "navigation/Bearing.h"
 #include "landmarks/Landmarks.h"
 #include <cmath>
+
+int distance;
+Bearing bearing;
 
 // The camera is taken 8 plane units above its tile's point, so dy is never 0 between distinct
 // tiles. The ratios are divided in single precision and the sine is taken back from the cosine's

@@ -1,6 +1,7 @@
 #include "navigation/CameraFly.h"
 #include "navigation/CameraLines.h"
 #include "navigation/FlySearch.h"
+#include "navigation/Bearing.h"
 #include "navigation/Positions.h"
 #include "landmarks/Landmarks.h"
 #include "module/ModuleState.h"

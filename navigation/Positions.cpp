@@ -1,12 +1,11 @@
 #include "navigation/Positions.h"
+#include "navigation/Bearing.h"
 #include "navigation/CameraFly.h"
 #include "navigation/CameraLines.h"
 #include "host/HostOutbox.h"
 
 TilePos playerPos;
 TilePos cameraPos;
-int distance;
-Bearing bearing;
 
 // Rows are staggered: odd rows stand 31 units to the left of even ones, rows 16 units apart.
 PlanePoint TileToPlane(TilePos tile)

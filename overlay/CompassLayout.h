@@ -2,7 +2,7 @@
 // layout is fixed on a 640 by 480 client area; every product is formed in single precision
 // and then cut toward zero.
 #pragma once
-#include "navigation/Positions.h"
+#include "navigation/Bearing.h"
 #include <windows.h>
 
 struct CompassLayout {

@@ -4,6 +4,7 @@
 #include "overlay/CompassLayout.h"
 #include "overlay/CompassTexts.h"
 #include "landmarks/Landmarks.h"
+#include "navigation/Bearing.h"
 #include "navigation/Positions.h"
 #include "settings/Settings.h"
 

@@ -4,9 +4,9 @@ Settings settings;
 
 void SetDefaultSettings()
 {
-    settings.windowRect = {125, 125, 350, 550};
-    settings.nameColumnWidth = 105;
-    settings.coordsColumnWidth = 75;
+    settings.windowRect = DEFAULT_WINDOW_RECT;
+    settings.nameColumnWidth = DEFAULT_NAME_COLUMN_WIDTH;
+    settings.coordsColumnWidth = DEFAULT_COORDS_COLUMN_WIDTH;
     settings.flyDelay = 100;
     settings.compassColour = 0x0000CB00;
     settings.compassBorderColour = 0x00004B00;

@@ -25,6 +25,12 @@ struct Settings {
 
 extern Settings settings;
 
+// The list window's place and column widths that hold until the player leaves their own, in
+// pixels of a screen at 96 dots an inch.
+const RECT DEFAULT_WINDOW_RECT = {125, 125, 350, 550};
+const LONG DEFAULT_NAME_COLUMN_WIDTH = 105;
+const LONG DEFAULT_COORDS_COLUMN_WIDTH = 75;
+
 void SetDefaultSettings();
 void LoadSettings();
 void SaveSettings();

@@ -2,6 +2,7 @@
 // never costs the settings already on disk.
 #include "settings/Settings.h"
 #include "settings/SettingsBytes.h"
+#include "settings/SettingsLock.h"
 #include "host/HostInterface.h"
 #include "module/ModuleState.h"
 #include <cstring>
@@ -53,11 +54,13 @@ bool SaveSettingsFile()
         return false;
     unsigned char bytes[SETTINGS_FILE_SIZE];
     SettingsFileBytes(settings, bytes);
-    if (WriteWholeFile(temporaryPath, bytes, sizeof bytes) &&
-        MoveFileExA(temporaryPath, configPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    DeleteFileA(temporaryPath);
-    return false;
+    HANDLE lock = TakeSettingsLock(configPath);
+    bool saved = WriteWholeFile(temporaryPath, bytes, sizeof bytes) &&
+                 MoveFileExA(temporaryPath, configPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!saved)
+        DeleteFileA(temporaryPath);
+    ReleaseSettingsLock(lock);
+    return saved;
 }
 
 }
@@ -67,15 +70,19 @@ void LoadSettings()
     char path[MAX_PATH];
     if (!BuildPath(path, CONFIG_FILE_NAME))
         return;
+    HANDLE lock = TakeSettingsLock(path);
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    if (file == INVALID_HANDLE_VALUE) {
+        ReleaseSettingsLock(lock);
         return;
+    }
     unsigned char bytes[SETTINGS_FILE_SIZE];
     DWORD size = 0;
     DWORD read;
     while (size < sizeof bytes && ReadFile(file, bytes + size, sizeof bytes - size, &read, nullptr) && read > 0)
         size += read;
     CloseHandle(file);
+    ReleaseSettingsLock(lock);
     OverlaySettingsFile(settings, bytes, size);
 }
 

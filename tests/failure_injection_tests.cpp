@@ -16,6 +16,7 @@
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleRemains.h"
 #include "tests/support/OptionsDialogDriver.h"
+#include "tests/support/ScreenScale.h"
 #include "tests/support/TestHost.h"
 #include "windows/Resource.h"
 #include <gtest/gtest.h>
@@ -253,6 +254,15 @@ protected:
         EXPECT_TRUE(left.empty()) << "windows left: " << DescribeWindows(left);
     }
 
+    // The defaults' place and widths as a list window opened on them keeps them, in file order.
+    static std::string DefaultPlaceAtTheScreensScale()
+    {
+        const RECT place = DefaultListRect();
+        const LONG fields[6] = {place.left, place.top, place.right, place.bottom, AcrossTheScreen(105),
+                                AcrossTheScreen(75)};
+        return std::string(reinterpret_cast<const char*>(fields), sizeof fields);
+    }
+
     // After every save the old file as it was, or a whole new one; a new one keeps the window's
     // place and the column widths, which nothing in the scenario changes, and holds a fly delay
     // the user typed, unless the old file could not be read and the defaults took their place.
@@ -268,7 +278,8 @@ protected:
             ASSERT_EQ(72u, file.size()) << "a torn config.cfg";
             EXPECT_EQ(0, std::memcmp(file.data(), "TAND", 4));
             bool placeKept = file.substr(4, 24) == old.substr(4, 24);
-            bool placeDefault = file.substr(4, 24) == DEFAULTS.substr(4, 24);
+            bool placeDefault = file.substr(4, 24) == DEFAULTS.substr(4, 24) ||
+                                file.substr(4, 24) == DefaultPlaceAtTheScreensScale();
             DWORD flyDelay = FieldAt(file, 6);
             EXPECT_TRUE(flyDelay == 250 || flyDelay == 50 || (loadRefused && flyDelay == 100))
                 << "fly delay saved as " << flyDelay;
@@ -338,4 +349,64 @@ TEST_F(FailureInjection, EveryRunEndsSoundWhetherOneCallIsRefusedOrEveryCallFrom
            calls.size(), sitesReached.size(), singleRuns, singleUnsound, runs - singleRuns, unsoundRuns - singleUnsound);
     for (const auto& site : sitesReached)
         printf("  %s at +0x%x\n", site.first.c_str(), site.second);
+}
+
+namespace {
+
+class RefusedFieldMemory : public testing::Test {
+protected:
+    FaultInjection faults;
+    TestHost host;
+
+    void SetUp() override
+    {
+        host.setup.moduleLoaded = [this](HMODULE module) { faults.Install(module); };
+        host.Start();
+    }
+    void TearDown() override { host.Stop(); }
+
+    OptionsDialogDriver Open()
+    {
+        host.Beckon();
+        OptionsDialogDriver dialog(host.GameWindow());
+        EXPECT_TRUE(dialog.Exists());
+        return dialog;
+    }
+};
+
+}
+
+// A field's text too long for a number's buffer is read into a block of its own; when the
+// memory for it is refused, that field keeps the value it had, the fly delay as any colour, and
+// the fields beside it are taken.
+TEST_F(RefusedFieldMemory, AFieldWhoseLongTextFindsNoMemoryKeepsItsValue)
+{
+    const struct {
+        int edit;
+        int beside;
+    } cases[] = {
+        {IDC_FLY_DELAY, IDC_COMPASS_RED},
+        {IDC_COMPASS_RED, IDC_COMPASS_GREEN},
+        {IDC_NEEDLE_GREEN, IDC_NEEDLE_BLUE},
+        {IDC_TARGET_COORDS_SHADOW_BLUE, IDC_TARGET_COORDS_SHADOW_RED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("edit " + std::to_string(c.edit));
+        OptionsDialogDriver before = Open();
+        before.SetField(c.edit, "17");
+        before.ClickOk();
+
+        OptionsDialogDriver dialog = Open();
+        dialog.SetField(c.edit, "000000000000000000000000000000000000042");
+        dialog.SetField(c.beside, "9");
+        faults.Arm(FaultInjection::FAIL_NTH, 1);
+        dialog.ClickOk();
+        faults.Disarm();
+        EXPECT_EQ(0u, faults.FirstRefusal().rfind("malloc", 0)) << "refused: " << faults.FirstRefusal();
+
+        OptionsDialogDriver reopened = Open();
+        EXPECT_EQ("17", reopened.Field(c.edit));
+        EXPECT_EQ("9", reopened.Field(c.beside));
+        reopened.ClickCancel();
+    }
 }

@@ -6,6 +6,7 @@
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/OptionsDialogDriver.h"
 #include "tests/support/SaveBox.h"
+#include "tests/support/ScreenScale.h"
 #include "tests/support/TestHost.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -135,7 +136,8 @@ TEST(HostMistakes, WithoutTheModuleFolderNoSettingsAreReadAndEverySaveShowsTheBo
     EXPECT_TRUE(host.messageBoxes.empty()) << "loading stays silent";
 
     host.Activate(true);
-    EXPECT_EQ(105, ListWindowDriver(host.GameWindow()).ColumnWidth(0)) << "the default width, not the file's";
+    EXPECT_EQ(AcrossTheScreen(105), ListWindowDriver(host.GameWindow()).ColumnWidth(0))
+        << "the default width, not the file's";
     host.Activate(false);
     host.Beckon();
     OptionsDialogDriver options(host.GameWindow());

@@ -1,7 +1,6 @@
 // The landmarks the server reports, as the list window shows them: adds, replacements,
 // removals, the range and name rules, the map reset, and payloads the host gets wrong.
 #include "tests/support/AllocationCounter.h"
-#include "tests/support/KeptRowOrder.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleTest.h"
 #include <cstring>
@@ -140,60 +139,25 @@ TEST_F(LandmarkTest, RemovalsTakeTheRowAwayAndAnIdOfZeroRemovesTheObject)
     EXPECT_TRUE(host.clientTexts.empty());
 }
 
-// The module keeps the rows' order beside the list view; after every change it must name the
-// list view's rows one by one, and rows added one at a time stand as a refill puts them, equal
-// names in the order of their tiles.
-TEST_F(LandmarkTest, TheKeptRowOrderFollowsTheListViewThroughEveryChange)
+// Rows added one at a time stand as a refill puts them, equal names in the order of their tiles
+// (the order the module keeps beside the list view is checked against the list view by
+// tests/unit/list_rows_tests.cpp).
+TEST_F(LandmarkTest, RowsAddedOneByOneStandWhereARefillPutsThem)
 {
     ListWindowDriver list = OpenList();
-    const struct {
-        const char* step;
-        std::function<void()> act;
-    } steps[] = {
-        {"the list opened empty", [] {}},
-        {"dreams added", [&] {
-             for (int i = 0; i < 30; ++i)
-                 host.SendDream(i % 3 == 0 ? "Same" : ("dream " + std::to_string((i * 7) % 30)).c_str(), (i * 37) % 200, i);
-         }},
-        {"equal names on tiles before and after the others", [&] {
-             host.SendDream("same", 199, 199);
-             host.SendDream("Same", 0, 0);
-         }},
-        {"the first row removed", [&] { host.SendDreamRemove(0, 0); }},
-        {"a row in the middle removed", [&] { host.SendDreamRemove((5 * 37) % 200, 5); }},
-        {"a dream replaced", [&] { host.SendDream("aaa first now", (6 * 37) % 200, 6); }},
-        {"a removal of an empty tile", [&] { host.SendDreamRemove(150, 150); }},
-        {"delta objects shown", [&] { list.ChooseMode(1); }},
-        {"delta objects added and removed", [&] {
-             for (int i = 0; i < 20; ++i)
-                 host.SendDeltaObject(i % 4 == 0 ? 77 : 0xFFFFFF00u + i, i, 2 * i);
-             host.SendDeltaObject(0, 4, 8);
-         }},
-        {"dreams shown again", [&] { list.ChooseMode(0); }},
-        {"the list closed and opened again", [&] {
-             host.Activate(false);
-             host.Activate(true);
-             list = ListWindowDriver(host.GameWindow());
-         }},
-        {"the map reset", [&] { host.SendServerLine("]cc"); }},
-        {"a dream after the reset", [&] { host.SendDream("After", 3, 3); }},
-    };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.step);
-        step.act();
-        host.PumpMessages();
-        ExpectRowOrderKept(host.Module(), list.List());
-    }
-
+    for (int i = 0; i < 30; ++i)
+        host.SendDream(i % 3 == 0 ? "Same" : ("dream " + std::to_string((i * 7) % 30)).c_str(), (i * 37) % 200, i);
+    host.SendDream("same", 199, 199);
+    host.SendDream("Same", 0, 0);
+    host.SendDreamRemove((5 * 37) % 200, 5);
+    host.SendDream("aaa first now", (6 * 37) % 200, 6);
     host.SendDream("Same", 10, 10);
     host.SendDream("Same", 5, 5);
     std::vector<ListRow> added = list.Rows();
+    ASSERT_EQ(32u, added.size());
     list.ChooseMode(1);
     list.ChooseMode(0);
     EXPECT_EQ(list.Rows(), added) << "rows added one by one stand where a refill puts them";
-
-    host.Activate(false);
-    EXPECT_FALSE(ReadKeptRowOrder(host.Module()).known) << "the order outlived its window";
 }
 
 TEST_F(LandmarkTest, DreamsAndDeltaObjectsOnOneTileAreIndependent)
@@ -229,6 +193,30 @@ TEST_F(LandmarkTest, WhileTheListIsClosedTheGridsStillFollowTheServer)
     host.SendDreamRemove(3, 4);
     ListWindowDriver list = OpenList();
     EXPECT_EQ(std::vector<ListRow>({{"Early", "1, 2"}}), list.Rows());
+}
+
+// A report on a tile whose record no row shows and that is not the target: what the list shows
+// once it opens, or once it shows that kind, is the new report, in its place in the order.
+TEST_F(LandmarkTest, ReportsOnTilesNoRowShowsStillReplaceTheirRecords)
+{
+    host.SendDream("Zulu", 1, 1);
+    host.SendDream("Mike", 2, 2);
+    host.SendDeltaObject(70, 1, 1);
+    host.SendDream("Alpha", 2, 2);
+    host.SendDeltaObject(80, 1, 1);
+    ListWindowDriver list = OpenList();
+    EXPECT_EQ(std::vector<ListRow>({{"Alpha", "2, 2"}, {"Zulu", "1, 1"}}), list.Rows()) << "replaced while closed";
+
+    host.SendDeltaObject(5, 2, 2);
+    host.SendDeltaObject(90, 1, 1);
+    list.ChooseMode(1);
+    EXPECT_EQ(std::vector<ListRow>({{"5", "2, 2"}, {"90", "1, 1"}}), list.Rows()) << "replaced while dreams were shown";
+
+    host.SendDream("Bravo", 1, 1);
+    list.ChooseMode(0);
+    EXPECT_EQ(std::vector<ListRow>({{"Alpha", "2, 2"}, {"Bravo", "1, 1"}}), list.Rows())
+        << "replaced while delta objects were shown";
+    EXPECT_TRUE(host.clientTexts.empty());
 }
 
 TEST_F(LandmarkTest, RemovingTheTargetDropsItWithANotice)

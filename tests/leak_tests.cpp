@@ -59,6 +59,30 @@ protected:
     }
 };
 
+INT_PTR CALLBACK LeaveTheDialogToTheSystem(HWND, UINT, WPARAM, LPARAM)
+{
+    return FALSE;
+}
+
+// What the system's own dialog code keeps of the given number of options dialogs made from the
+// module's template and destroyed, with a procedure that does nothing: none under the common
+// controls 5, about 1.5 KB a dialog under Wine's 6.0. The module answers only for the rest.
+SIZE_T SystemsShareOfDialogs(TestHost& host, int dialogs)
+{
+    auto makeAndDestroy = [&host] {
+        DestroyWindow(CreateDialogParamA(host.Module(), MAKEINTRESOURCEA(IDD_OPTIONS), host.GameWindow(),
+                                         LeaveTheDialogToTheSystem, 0));
+        host.PumpMessages();
+    };
+    for (int warmUp = 0; warmUp < 10; ++warmUp)
+        makeAndDestroy();
+    SIZE_T before = HeapBytesInUse();
+    for (int dialog = 0; dialog < dialogs; ++dialog)
+        makeAndDestroy();
+    SIZE_T after = HeapBytesInUse();
+    return after > before ? after - before : 0;
+}
+
 void FillBothGrids(TestHost& host)
 {
     for (int slot = 0; slot < 40000; ++slot) {
@@ -134,11 +158,13 @@ TEST_F(LeakTest, AThousandSizeChangesAndConfirmationsKeepExactlySixObjects)
     EXPECT_EQ(bytes, allocations.Bytes());
     EXPECT_TRUE(host.messageBoxes.empty());
     EXPECT_FALSE(OptionsDialogDriver(host.GameWindow()).Exists());
-    EXPECT_LE(heapAfter, heap) << "bytes in use in the process's heaps";
+    const SIZE_T systemsShare = SystemsShareOfDialogs(host, confirmed);
+    EXPECT_LE(heapAfter, heap + systemsShare) << "bytes in use in the process's heaps";
     printf("%d size changes and %d confirmations: GDI objects %zu, module heap %zu blocks before and %zu after; "
-           "process heaps %lu bytes after the first rounds, %lu after the last\n",
+           "process heaps %lu bytes after the first rounds, %lu after the last, of which the system's dialog code "
+           "keeps %lu for as many dialogs\n",
            rounds, confirmed, gdi.live.size(), blocks, allocations.Blocks(), static_cast<unsigned long>(heap),
-           static_cast<unsigned long>(heapAfter));
+           static_cast<unsigned long>(heapAfter), static_cast<unsigned long>(systemsShare));
 }
 
 // A flight at the shortest delay, the options dialog open and landmarks stored when the host

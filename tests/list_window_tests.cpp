@@ -1,11 +1,17 @@
 // The list window as a user works it: the order of its rows, picking the target, the mode
 // drop-down, closing and reopening, and its size limits.
+#include "tests/support/Canvas.h"
+#include "tests/support/HostProgram.h"
 #include "tests/support/ListViewWatch.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleTest.h"
+#include "tests/support/OptionsDialogDriver.h"
+#include "tests/support/ScreenScale.h"
 #include "windows/Resource.h"
 #include <commctrl.h>
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -19,6 +25,25 @@ protected:
         ListWindowDriver list(host.GameWindow());
         EXPECT_TRUE(list.Exists());
         return list;
+    }
+
+    // The dreams of the example world, as the script for the stand-in host reports them.
+    void SendTheExampleWorld()
+    {
+        std::ifstream script(ProgramFolder() + "examples\\world.session");
+        ASSERT_TRUE(script) << "examples\\world.session";
+        int dreams = 0;
+        for (std::string line; std::getline(script, line);) {
+            std::istringstream words(line);
+            std::string word, name;
+            unsigned x, y;
+            if (!(words >> word >> x >> y) || word != "dream")
+                continue;
+            std::getline(words >> std::ws, name);
+            host.SendDream(name.c_str(), x, y);
+            ++dreams;
+        }
+        EXPECT_EQ(28, dreams);
     }
 
     std::vector<std::string> Texts(const ListWindowDriver& list)
@@ -44,8 +69,6 @@ TEST_F(ListWindowTest, OpensAsTheTemplateSaysWithNothingPicked)
     EXPECT_EQ(0, list.ModeShown());
     EXPECT_EQ("Fly", list.FlyText());
     EXPECT_FALSE(list.FlyEnabled());
-    EXPECT_EQ(105, list.ColumnWidth(0));
-    EXPECT_EQ(75, list.ColumnWidth(1));
 
     char header[32] = "";
     LVCOLUMNA column = {};
@@ -57,12 +80,38 @@ TEST_F(ListWindowTest, OpensAsTheTemplateSaysWithNothingPicked)
     SendMessageA(list.List(), LVM_GETCOLUMNA, 1, reinterpret_cast<LPARAM>(&column));
     EXPECT_STREQ("Coords", header);
 
+}
+
+// The default place and widths are given for 96 dots an inch and scaled to the screen's.
+TEST_F(ListWindowTest, AFirstOpeningTakesTheDefaultPlaceAtTheScreensDotsPerInch)
+{
+    ListWindowDriver list = Open();
     RECT place;
     GetWindowRect(list.Window(), &place);
-    EXPECT_EQ(125, place.left);
-    EXPECT_EQ(125, place.top);
-    EXPECT_EQ(350, place.right);
-    EXPECT_EQ(550, place.bottom);
+    EXPECT_EQ(AcrossTheScreen(125), place.left);
+    EXPECT_EQ(DownTheScreen(125), place.top);
+    EXPECT_EQ(AcrossTheScreen(225), place.right - place.left);
+    EXPECT_EQ(DownTheScreen(425), place.bottom - place.top);
+    EXPECT_EQ(AcrossTheScreen(105), list.ColumnWidth(0));
+    EXPECT_EQ(AcrossTheScreen(75), list.ColumnWidth(1));
+}
+
+// At any scale the example world's names and coordinates show whole, with the room the list view
+// leaves beside a text, and as many rows show as at 96 dots an inch.
+TEST_F(ListWindowTest, TheExampleWorldShowsWholeAtTheScreensDotsPerInch)
+{
+    const int TEXT_PADDING = 12;
+    const int ROWS_AT_96_DPI = 20;
+    ListWindowDriver list = Open();
+    SendTheExampleWorld();
+    host.PumpMessages();
+    for (const ListRow& row : list.Rows()) {
+        LRESULT nameWidth = SendMessageA(list.List(), LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(row.text.c_str()));
+        LRESULT coordsWidth = SendMessageA(list.List(), LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(row.coords.c_str()));
+        EXPECT_LE(nameWidth + TEXT_PADDING, list.ColumnWidth(0)) << "\"" << row.text << "\" is cut";
+        EXPECT_LE(coordsWidth + TEXT_PADDING, list.ColumnWidth(1)) << "\"" << row.coords << "\" is cut";
+    }
+    EXPECT_LE(ROWS_AT_96_DPI, SendMessageA(list.List(), LVM_GETCOUNTPERPAGE, 0, 0));
 }
 
 TEST_F(ListWindowTest, TheControlsFollowTheWindowsSize)
@@ -92,6 +141,70 @@ TEST_F(ListWindowTest, TheControlsFollowTheWindowsSize)
     }
 }
 
+namespace {
+
+struct RowColours {
+    int background;     // pixels of the row's name in the highlight colour
+    int text;           // in the highlight's text colour
+    int plain;          // in the window's colour
+    int area;
+};
+
+// The pixels of a row's name, the list view drawn as it draws on the screen.
+RowColours ColoursOfRow(HWND list, int row, const char* text)
+{
+    RECT client;
+    GetClientRect(list, &client);
+    Canvas canvas(client.right, client.bottom, RGB(1, 2, 3));
+    SendMessageA(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT | PRF_ERASEBKGND);
+    RECT label = {LVIR_LABEL, 0, 0, 0};
+    SendMessageA(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&label));
+    // The list view draws the selection behind the text, not across the whole column, and leaves
+    // the row's top and bottom line to the spacing between rows.
+    LONG textWidth = static_cast<LONG>(SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text)));
+    label.right = std::min(label.right, label.left + textWidth);
+    InflateRect(&label, 0, -1);
+    RowColours colours = {};
+    colours.area = (label.right - label.left) * (label.bottom - label.top);
+    for (int y = label.top; y < label.bottom; ++y)
+        for (int x = std::max(0L, label.left); x < std::min(client.right, label.right); ++x) {
+            COLORREF pixel = canvas.Pixel(x, y);
+            colours.background += pixel == GetSysColor(COLOR_HIGHLIGHT);
+            colours.text += pixel == GetSysColor(COLOR_HIGHLIGHTTEXT);
+            colours.plain += pixel == GetSysColor(COLOR_WINDOW);
+        }
+    return colours;
+}
+
+}
+
+// The player looks for the target's row with the focus in the game: it is drawn in the system's
+// highlight colours, its text readable on them, whether or not the list has the focus.
+TEST_F(ListWindowTest, TheTargetsRowIsDrawnInTheHighlightColoursWithOrWithoutTheFocus)
+{
+    ListWindowDriver list = Open();
+    host.SendDream("Old Mill", 14, 18);
+    host.SendDream("Quiet Harbour", 103, 107);
+    host.PumpMessages();
+    list.SelectRow("Quiet Harbour");
+    const int row = list.RowOf("Quiet Harbour");
+    const int other = list.RowOf("Old Mill");
+    // The list view draws by what it was last told of the focus; it is told directly, since on a
+    // shared display the active window belongs to whichever program took it last.
+    for (bool focused : {true, false}) {
+        SendMessageA(list.List(), focused ? WM_SETFOCUS : WM_KILLFOCUS,
+                     reinterpret_cast<WPARAM>(focused ? host.GameWindow() : list.List()), 0);
+        host.PumpMessages();
+        const char* where = focused ? "with the focus in the list" : "with the focus in the game";
+        RowColours target = ColoursOfRow(list.List(), row, "Quiet Harbour");
+        EXPECT_GT(target.background, target.area / 2) << where << ": the row is not drawn on the highlight colour";
+        EXPECT_GT(target.text, 10) << where << ": the name is not drawn in the highlight's text colour";
+        RowColours plain = ColoursOfRow(list.List(), other, "Old Mill");
+        EXPECT_EQ(0, plain.background) << where << ": a row that is not the target's";
+        EXPECT_GT(plain.plain, 0) << where;
+    }
+}
+
 TEST_F(ListWindowTest, DreamsSortByNameWithOnlyAToZFolded)
 {
     ListWindowDriver list = Open();
@@ -100,7 +213,7 @@ TEST_F(ListWindowTest, DreamsSortByNameWithOnlyAToZFolded)
     for (const char* name : names)
         host.SendDream(name, x++, 0);
     std::vector<std::string> expected = {"[bracket", "_under", "Ab", "Apple", "apple pie",
-                                         "banana", "Zed", "\xE9t\xE9"};
+                                         "banana", "Zed", AsTheListKeepsIt("\xE9t\xE9")};
     EXPECT_EQ(expected, Texts(list));
 }
 
@@ -486,6 +599,20 @@ TEST_F(ListWindowTest, ThePlaceAndColumnsLeftAtClosingReachTheFileAtShutdown)
 
     host.Shutdown();
     ExpectSavedPlaceAndColumns(host, {-300, 20, -60, 330, 123, 45});
+}
+
+// The place and widths a first opening takes at the screen's scale are what a save while the
+// window is open keeps, so that the next opening shows the window as it was.
+TEST_F(ListWindowTest, ASaveWhileTheFirstOpenedWindowIsOpenKeepsWhatItShows)
+{
+    Open();
+    host.Beckon();
+    OptionsDialogDriver options(host.GameWindow());
+    ASSERT_TRUE(options.Exists());
+    options.ClickOk();
+    const RECT place = DefaultListRect();
+    ExpectSavedPlaceAndColumns(host, {place.left, place.top, place.right, place.bottom, AcrossTheScreen(105),
+                                      AcrossTheScreen(75)});
 }
 
 TEST_F(ListWindowTest, ThePlaceAndColumnsOfAWindowLeftOpenReachTheFileAtShutdown)

@@ -80,7 +80,7 @@ std::vector<TemplateControl> ExpectedControls()
     std::vector<TemplateControl> controls = {
         Control("BUTTON", IDOK, 226, 196, 50, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, "OK"),
         Control("BUTTON", IDCANCEL, 282, 196, 50, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, "Cancel"),
-        Control("STATIC", NO_ID, 127, 184, 53, 8, LABEL, "Stop flirting, Vosk."),
+        Control("STATIC", NO_ID, 127, 184, 90, 8, LABEL, "Stop flirting, Vosk."),
         Control("STATIC", NO_ID, 125, 198, 61, 8, LABEL, "v.1.00.0"),
     };
     for (const Group* group : {&COMPASS, &NEEDLE, &NEEDLE_BORDER, &DISTANCE, &DISTANCE_SHADOW})
@@ -263,7 +263,8 @@ TEST_F(OptionsDialogTest, TheOpenDialogIsBuiltFromTheTemplate)
 
 // The template asks for MS Sans Serif at 8 points and its labels are as wide as their text is
 // in that font: in another one "Compass colour:" shows as "Compass", "Fly delay:" as "Fly".
-// Only the motto is wider than its control in the template itself, and wraps.
+// The motto's box is wider than its text, in the free space beside it, so that it shows whole
+// at 96, 120 and 144 dots an inch (where the font is not quite as wide as the dialog's units).
 TEST_F(OptionsDialogTest, TheLabelsFitTheirControlsInTheDialogsFont)
 {
     OptionsDialogDriver dialog = Open();
@@ -279,7 +280,7 @@ TEST_F(OptionsDialogTest, TheLabelsFitTheirControlsInTheDialogsFont)
     for (HWND child = GetWindow(dialog.Window(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         char text[64] = "";
         int length = GetWindowTextA(child, text, sizeof text);
-        if (ClassOf(child) != "STATIC" || std::string(text) == "Stop flirting, Vosk.")
+        if (ClassOf(child) != "STATIC")
             continue;
         SIZE extent = {};
         ASSERT_TRUE(GetTextExtentPoint32A(dc, text, length, &extent));
@@ -288,9 +289,32 @@ TEST_F(OptionsDialogTest, TheLabelsFitTheirControlsInTheDialogsFont)
         EXPECT_LE(extent.cx, client.right) << "\"" << text << "\" is cut";
         ++measured;
     }
-    EXPECT_EQ(42, measured) << "the labels of ten groups and the fly delay's and version's";
+    EXPECT_EQ(43, measured) << "the labels of ten groups and the fly delay's, the motto's and the version's";
     SelectObject(dc, before);
     ReleaseDC(dialog.Window(), dc);
+}
+
+TEST_F(OptionsDialogTest, TheMottosBoxLiesOverNoOtherControl)
+{
+    OptionsDialogDriver dialog = Open();
+    HWND motto = nullptr;
+    for (HWND child = GetWindow(dialog.Window(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char text[64] = "";
+        GetWindowTextA(child, text, sizeof text);
+        if (std::string(text) == "Stop flirting, Vosk.")
+            motto = child;
+    }
+    ASSERT_TRUE(motto);
+    RECT box;
+    GetWindowRect(motto, &box);
+    for (HWND child = GetWindow(dialog.Window(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT other, common;
+        GetWindowRect(child, &other);
+        char text[64] = "";
+        GetWindowTextA(child, text, sizeof text);
+        EXPECT_TRUE(child == motto || !IntersectRect(&common, &box, &other)) << "the motto lies over \"" << text
+                                                                              << "\", id " << GetDlgCtrlID(child);
+    }
 }
 
 TEST_F(OptionsDialogTest, AFirstStartShowsTheDefaults)
@@ -332,6 +356,8 @@ TEST_F(OptionsDialogTest, OkReadsBadOrLargeNumbersAsTheDialogSaysItWill)
         {IDC_FLY_DELAY, "0", "0"},
         {IDC_FLY_DELAY, "", "0"},
         {IDC_FLY_DELAY, "4294967296", "0"},
+        {IDC_FLY_DELAY, "4294967297", "0"},
+        {IDC_NEEDLE_BLUE, "68719476735", "0"},
     };
     for (const Case& field : cases) {
         SCOPED_TRACE(testing::Message() << "edit " << field.edit << " typed \"" << field.typed << "\"");

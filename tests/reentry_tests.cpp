@@ -9,7 +9,9 @@
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleRemains.h"
 #include "tests/support/OptionsDialogDriver.h"
+#include "tests/support/ScreenScale.h"
 #include "tests/support/TestHost.h"
+#include "windows/Resource.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <functional>
@@ -342,9 +344,9 @@ TEST(ReentryAtStartTest, EventsInsideTheOldHostWarningReachAStartedModule)
     EXPECT_EQ((std::vector<ListRow>{{"Early", "1, 2"}}), list.Rows());
     RECT place;
     GetWindowRect(list.Window(), &place);
-    EXPECT_EQ(125, place.left);
-    EXPECT_EQ(550, place.bottom);
-    EXPECT_EQ(105, list.ColumnWidth(0));
+    EXPECT_EQ(DefaultListRect().left, place.left);
+    EXPECT_EQ(DefaultListRect().bottom, place.bottom);
+    EXPECT_EQ(AcrossTheScreen(105), list.ColumnWidth(0));
     host.Stop();
     EXPECT_EQ(0u, allocations.Blocks()) << "heap blocks left after Shutdown";
 }
@@ -366,6 +368,57 @@ TEST_F(ReentryTest, TheOptionsDialogTakesOneOkAtATime)
     EXPECT_EQ(0, OptionsDialogDriver::CountOpen(host.GameWindow()));
     host.Beckon();
     EXPECT_EQ(1, OptionsDialogDriver::CountOpen(host.GameWindow())) << "Beckon opens the dialog again";
+}
+
+// Inside the box of a failed save from OK the user cancels that dialog, the host opens another,
+// the user edits it, and the host shuts the module down: Shutdown lets the new dialog go while
+// the first one's OK is still under way, so it stays until that OK ends. An OK clicked in it then
+// takes nothing: no pens are made after Shutdown, no save is tried and no box tells of one, and
+// the file keeps what the first OK took, as the next start shows.
+TEST_F(ReentryTest, AnOkInAnOptionsDialogThatShutdownLetGoTakesAndSavesNothing)
+{
+    DiskFaults faults(host.Module(), host.Folder());
+    host.Beckon();
+    OptionsDialogDriver first(host.GameWindow());
+    ASSERT_TRUE(first.Exists());
+    first.SetField(IDC_FLY_DELAY, "250");
+    faults.Inject(REPLACE_REFUSED);
+    std::string savedByShutdown;
+    bool clickedAfterShutdown = false;
+    host.duringMessageBox = [&](const MessageBoxCall&) {
+        host.duringMessageBox = nullptr;
+        faults.Lift();
+        first.ClickCancel();
+        host.Beckon();
+        HWND opened = nullptr;
+        for (HWND window : ModuleWindowsLeft(host.GameWindow()))
+            if (window != first.Window() && IsWindowVisible(window))
+                opened = window;
+        ASSERT_TRUE(opened) << "Beckon opened no second dialog";
+        SetDlgItemTextA(opened, IDC_FLY_DELAY, "999");
+        SetDlgItemTextA(opened, IDC_COMPASS_RED, "77");
+        host.Shutdown();
+        ASSERT_TRUE(host.ShutDown());
+        ASSERT_TRUE(IsWindow(opened)) << "the dialog went while the first OK was under way";
+        savedByShutdown = ReadFileBytes(host.ConfigPath());
+        SendMessageA(opened, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(opened, IDOK)));
+        clickedAfterShutdown = true;
+    };
+    first.ClickOk();
+    faults.Lift();
+    ASSERT_TRUE(clickedAfterShutdown);
+    EXPECT_EQ(1u, host.messageBoxes.size()) << "boxes of failed saves, the first OK's only";
+    EXPECT_TRUE(gdi.live.empty()) << gdi.live.size() << " GDI objects made after Shutdown";
+    ASSERT_EQ(72u, savedByShutdown.size()) << "Shutdown saved no whole file";
+    EXPECT_EQ(savedByShutdown, ReadFileBytes(host.ConfigPath())) << "the OK after Shutdown saved";
+    EXPECT_TRUE(ModuleWindowsLeft(host.GameWindow()).empty());
+
+    host.Restart();
+    host.Beckon();
+    OptionsDialogDriver reopened(host.GameWindow());
+    EXPECT_EQ("250", reopened.Field(IDC_FLY_DELAY));
+    EXPECT_EQ("0", reopened.Field(IDC_COMPASS_RED));
 }
 
 // A modal box runs the host's loop: events the host posted and the fly timer's ticks reach
@@ -729,4 +782,32 @@ TEST_F(ReentryTest, ADialogAskedForAgainInsideItsOwnMakingIsMadeOnce)
         EXPECT_EQ(0, WindowsTitled(dialog.title)) << "a dialog the module does not keep was left open";
         EXPECT_TRUE(ProcessHeapsWhole());
     }
+}
+
+// The list window asked for again while the system is still making it: the window that stays is
+// the one kept in step with the grids, so a landmark reported afterwards shows its row there in
+// its sorted place, and a removal takes its row away.
+TEST_F(ReentryTest, AListWindowAskedForAgainInsideItsOwnMakingListsWhatIsReportedAfter)
+{
+    host.SendDream("Mill", 3, 4);
+    bool asked = false;
+    {
+        CreationHook hook([&](const char* caption) {
+            if (!asked && std::string(caption) == "Tandrel") {
+                asked = true;
+                host.Activate(true);
+            }
+        });
+        host.Activate(true);
+    }
+    ASSERT_TRUE(asked);
+    host.PumpMessages();
+    ASSERT_EQ(1, WindowsTitled("Tandrel"));
+    EXPECT_EQ((std::vector<ListRow>{{"Mill", "3, 4"}}), List().Rows());
+
+    host.SendDream("Barn", 10, 20);
+    host.PumpMessages();
+    EXPECT_EQ((std::vector<ListRow>{{"Barn", "10, 20"}, {"Mill", "3, 4"}}), List().Rows());
+    host.SendDreamRemove(3, 4);
+    EXPECT_EQ((std::vector<ListRow>{{"Barn", "10, 20"}}), List().Rows());
 }

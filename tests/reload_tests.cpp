@@ -15,9 +15,10 @@ namespace {
 
 const int RELOADS = 1000;
 const int WARM_UP_ROUNDS = 5;
-// The test host's and the system loader's own share of the first reload; the later reloads may
-// add nothing.
-const long TOLERANCE_BYTES = 256;
+// The test host's, the system loader's and the system's named objects' own share of the first
+// reload (152 bytes without the module's settings lock, 264 with it, under Wine 8); the later
+// reloads may add nothing.
+const long TOLERANCE_BYTES = 384;
 
 long Growth(SIZE_T before, SIZE_T after)
 {

@@ -5,6 +5,7 @@
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleTest.h"
 #include "tests/support/ImportPatch.h"
+#include "tests/support/ScreenScale.h"
 #include <algorithm>
 #include <climits>
 
@@ -241,7 +242,8 @@ TEST(SettingsSave, TheFolderMayTake249CharactersAndNotOneMore)
     tooLong.Start();
     EXPECT_TRUE(tooLong.messageBoxes.empty());
     tooLong.Activate(true);
-    EXPECT_EQ(105, ListWindowDriver(tooLong.GameWindow()).ColumnWidth(0)) << "not loaded: the default width";
+    EXPECT_EQ(AcrossTheScreen(105), ListWindowDriver(tooLong.GameWindow()).ColumnWidth(0))
+        << "not loaded: the default width";
     tooLong.Activate(false);
     tooLong.Shutdown();
     ExpectTheSaveBox(tooLong);

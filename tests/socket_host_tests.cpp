@@ -5,6 +5,7 @@
 // mode box while a notice comes, in which the host switches the module off, or shuts it down
 // and unloads it at once. Whatever it does, nothing owed reaches the client or the host late or
 // not at all, a switch-off ends a flight at once, and nothing of an unloaded module runs again.
+#include "tests/support/Canvas.h"
 #include "tests/support/GdiRecorder.h"
 #include "tests/support/ImportPatch.h"
 #include "tests/support/KnownSettings.h"
@@ -114,6 +115,14 @@ std::string ClassOf(HWND window)
     return name;
 }
 
+// The end of a loaded module's image.
+const BYTE* ImageEnd(HMODULE module)
+{
+    const BYTE* base = reinterpret_cast<const BYTE*>(module);
+    const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    return base + reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew)->OptionalHeader.SizeOfImage;
+}
+
 // The windows whose window procedure or dialog procedure lies in the given image.
 std::vector<HWND> WindowsRunningCodeIn(const BYTE* start, const BYTE* end)
 {
@@ -147,9 +156,11 @@ bool ProcessHeapsWhole()
     return true;
 }
 
-// The host's loop for a time, as it serves its sockets; the timer messages for the given windows
-// are counted and not dispatched.
-int TimerMessagesFor(const std::set<HWND>& windows, DWORD milliseconds)
+// The host's loop for a time, as it serves its sockets. With a module unloaded, the timer
+// messages that would run code of its freed image (the fly timer or any other timer of its
+// dialogs, a timer procedure in the image) are counted and not dispatched; the controls' own
+// timers are the system's.
+int TimerMessagesFor(const std::set<HWND>& dialogs, bool unloaded, DWORD milliseconds)
 {
     int timers = 0;
     DWORD start = GetTickCount();
@@ -159,7 +170,10 @@ int TimerMessagesFor(const std::set<HWND>& windows, DWORD milliseconds)
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
             continue;
         }
-        if (message.message == WM_TIMER && windows.count(message.hwnd)) {
+        bool intoTheImage = unloaded && message.message == WM_TIMER &&
+                            (message.wParam == FLY_TIMER_ID || dialogs.count(message.hwnd) ||
+                             InUnloadedImage(reinterpret_cast<const void*>(message.lParam)));
+        if (intoTheImage) {
             ++timers;
             continue;
         }
@@ -172,7 +186,7 @@ int TimerMessagesFor(const std::set<HWND>& windows, DWORD milliseconds)
 // The host's loop for a time, everything dispatched.
 void ServeFor(DWORD milliseconds)
 {
-    TimerMessagesFor({}, milliseconds);
+    TimerMessagesFor({}, false, milliseconds);
 }
 
 // The host's loop until the window is gone, for at most the given time: a dialog whose
@@ -364,17 +378,10 @@ protected:
     // The camera's line of the compass as a paint draws it; empty when nothing is drawn.
     std::string CameraLineDrawn()
     {
-        HDC screen = GetDC(nullptr);
-        HDC canvas = CreateCompatibleDC(screen);
-        HBITMAP bitmap = CreateCompatibleBitmap(screen, 640, 480);
-        HGDIOBJ old = SelectObject(canvas, bitmap);
+        Canvas canvas(640, 480);
         host.SendDrawing(true);
         gdi.calls.clear();
-        host.Paint(canvas);
-        SelectObject(canvas, old);
-        DeleteObject(bitmap);
-        DeleteDC(canvas);
-        ReleaseDC(nullptr, screen);
+        host.Paint(canvas.Dc());
         for (const GdiCall& call : gdi.Calls("ExtTextOutA"))
             if (call.text.compare(0, 4, "You:") == 0)
                 return call.text;
@@ -452,14 +459,15 @@ protected:
     }
 
     // Opens the dialog the case runs on, with a flight on its way for the list window, and the
-    // options dialog on top of the list window.
-    void OpenForTheLoop(Dialog dialog)
+    // options dialog on top of the list window; null when it did not open.
+    HWND OpenForTheLoop(Dialog dialog)
     {
         PickFar();
         List().ClickFly();
         if (dialog == Dialog::OPTIONS)
             host.Beckon();
         host.PumpMessages();
+        return DialogWindow(dialog);
     }
 };
 
@@ -473,6 +481,9 @@ struct LongSend {
     std::function<std::string(TestHost&)> play;
     int noticesOwed;
     int switchOffsOwed;
+    // The notice or the switch-off owed is the last the host hears: after the camera's way home,
+    // the notice, and then the switch-off.
+    bool lastWordOwed;
 };
 
 }
@@ -528,12 +539,12 @@ TEST_F(SocketHostTest, NothingOwedIsDroppedHoweverLongTheHostStaysInsideOneSend)
     };
 
     const LongSend cases[] = {
-        {"Stop at the second text", ticksThenEnding(2, stop), 0, 0},
-        {"Stop at the third text", ticksThenEnding(3, stop), 0, 0},
-        {"the target lost at the second text", ticksThenEnding(2, lose), 1, 0},
-        {"the close box at the second text", ticksThenEnding(2, closeBox), 0, 1},
-        {"the close box at the third text", ticksThenEnding(3, closeBox), 0, 1},
-        {"Activate(false) at the third text", ticksThenEnding(3, switchOff), 0, 1},
+        {"Stop at the second text", ticksThenEnding(2, stop), 0, 0, false},
+        {"Stop at the third text", ticksThenEnding(3, stop), 0, 0, false},
+        {"the target lost at the second text", ticksThenEnding(2, lose), 1, 0, true},
+        {"the close box at the second text", ticksThenEnding(2, closeBox), 0, 1, true},
+        {"the close box at the third text", ticksThenEnding(3, closeBox), 0, 1, true},
+        {"Activate(false) at the third text", ticksThenEnding(3, switchOff), 0, 1, true},
         {"every send waits for a tick",
          [](TestHost& host) {
              host.SendPosition(0, 0);
@@ -550,30 +561,43 @@ TEST_F(SocketHostTest, NothingOwedIsDroppedHoweverLongTheHostStaysInsideOneSend)
              host.pumpingSend = PumpingSend{};
              return std::string();
          },
-         0, 0},
-        {"the player walks a tile a line", walking(0), 0, 0},
-        {"the player walks, switched off at report 140", walking(140), 0, 1},
-        {"the player walks, switched off at report 141", walking(141), 0, 1},
-        {"the player walks, switched off at report 142", walking(142), 0, 1},
-        {"the player walks, switched off at report 143", walking(143), 0, 1},
+         0, 0, false},
+        {"the player walks a tile a line", walking(0), 0, 0, false},
+        {"the player walks, switched off at report 140", walking(140), 0, 1, false},
+        {"the player walks, switched off at report 141", walking(141), 0, 1, false},
+        {"the player walks, switched off at report 142", walking(142), 0, 1, false},
+        {"the player walks, switched off at report 143", walking(143), 0, 1, false},
     };
     for (const LongSend& longSend : cases) {
         SCOPED_TRACE(longSend.name);
         NotePlaying(longSend.name);
         size_t texts = host.clientTexts.size();
         size_t activeCalls = host.activeCalls.size();
+        size_t textsAtSwitchOff = 0;
+        host.duringSetActive = [&](unsigned flag) {
+            if (flag == 0)
+                textsAtSwitchOff = host.clientTexts.size();
+        };
         std::string home = longSend.play(host);
+        host.duringSetActive = nullptr;
         EXPECT_FALSE(host.stream.InsideCommand());
-        if (home.empty())
+        if (home.empty()) {
             ExpectTheClientWhereTheCompassSays();
-        else
+        } else {
             EXPECT_EQ(home, ClientCamera()) << "the client's camera after the last complete move";
+        }
         if (List().Exists() && !home.empty() && longSend.noticesOwed == 0) {
             EXPECT_EQ("Fly", List().FlyText());
             ExpectTheClientWhereTheCompassSays();
         }
         EXPECT_EQ(longSend.noticesOwed, Count(TARGET_LOST, texts)) << "target-lost notices";
         EXPECT_EQ(longSend.switchOffsOwed, SwitchOffs(activeCalls)) << "switch-offs";
+        if (longSend.lastWordOwed && longSend.noticesOwed > 0) {
+            EXPECT_EQ(TARGET_LOST, host.clientTexts.back()) << "the last text the client got";
+        }
+        if (longSend.lastWordOwed && longSend.switchOffsOwed > 0) {
+            EXPECT_EQ(host.clientTexts.size(), textsAtSwitchOff) << "texts the client got by the switch-off";
+        }
         host.Activate(false);
         host.SendServerLine("]cc");
         host.PumpMessages();
@@ -581,19 +605,18 @@ TEST_F(SocketHostTest, NothingOwedIsDroppedHoweverLongTheHostStaysInsideOneSend)
 }
 
 // Fault 3: the host switches the module off from inside a slow send of a flight: no step of the
-// flight reaches the client after Activate(false) has returned, only the rest of the command
-// being sent and the way home; the flight's timer is gone with it. The switch-off follows the
-// way home, so the host hears it once that send it is inside has returned.
+// flight reaches the client after Activate(false) has returned, only the rest of the step being
+// sent and the way home, then the switch-off; the flight's timer is gone with it.
 TEST_F(SocketHostTest, ASwitchOffInsideASlowSendEndsTheFlightAtOnce)
 {
     PickFar();
+    size_t activeCalls = host.activeCalls.size();
     size_t afterSwitchOff = 0;
     bool switchedOff = false;
     int texts = 0;
     host.duringClientText = [&](const std::string&) {
         host.pumpingSend = ++texts == 1 ? PumpingSend{500, 0} : PumpingSend{};
     };
-    size_t switchOffs = host.activeCalls.size();
     host.PostHostAction([&] {
         // A fifth of a second of ticks later, inside the same send, the host switches it off.
         ServeFor(200);
@@ -603,7 +626,6 @@ TEST_F(SocketHostTest, ASwitchOffInsideASlowSendEndsTheFlightAtOnce)
         EXPECT_FALSE(ListWindow()) << "the list window is shown after Activate(false)";
     });
     List().ClickFly();
-    EXPECT_EQ(switchOffs + 1, host.activeCalls.size()) << "HostSetActive once the send has returned";
     host.duringClientText = nullptr;
     host.pumpingSend = PumpingSend{};
     ServeFor(200);
@@ -612,6 +634,7 @@ TEST_F(SocketHostTest, ASwitchOffInsideASlowSendEndsTheFlightAtOnce)
         << "camera commands away from the player begun after Activate(false) returned";
     EXPECT_EQ(Tile(0, 0), ClientCamera());
     EXPECT_FALSE(host.stream.InsideCommand());
+    EXPECT_EQ(1, SwitchOffs(activeCalls)) << "switch-offs";
     size_t settled = host.clientTexts.size();
     ServeFor(200);
     EXPECT_EQ(settled, host.clientTexts.size()) << "the flight went on after the switch-off";
@@ -627,24 +650,21 @@ TEST_F(SocketHostTest, AnUnloadRightAfterShutdownInsideEachSystemLoopLeavesNothi
 {
     for (const LoopCase& loopCase : LOOP_CASES) {
         SCOPED_TRACE(NowPlaying(loopCase));
-        OpenForTheLoop(loopCase.dialog);
-        HWND dialog = DialogWindow(loopCase.dialog);
+        HWND dialog = OpenForTheLoop(loopCase.dialog);
         ASSERT_TRUE(dialog);
-        std::vector<HWND> dialogsAndControls = ModuleWindowsLeft(host.GameWindow());
-        for (HWND window : ModuleWindowsLeft(host.GameWindow()))
-            EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&dialogsAndControls));
-        std::set<HWND> moduleWindows(dialogsAndControls.begin(), dialogsAndControls.end());
+        std::vector<HWND> dialogs = ModuleWindowsLeft(host.GameWindow());
+        std::set<HWND> moduleDialogs(dialogs.begin(), dialogs.end());
         size_t activeCalls = host.activeCalls.size();
         int switchOffsInsideShutdown = -1;
+        std::string shownAfterShutdown;
         std::vector<HWND> runningModuleCode;
         std::string runningDescribed;
         bool inside = RunInsideSystemLoop(host, dialog, loopCase.loop, [&] {
             host.Shutdown();
             switchOffsInsideShutdown = SwitchOffs(activeCalls);
+            shownAfterShutdown = DescribeWindows(VisibleModuleWindows(host.GameWindow()));
             const BYTE* base = reinterpret_cast<const BYTE*>(host.Module());
-            const IMAGE_NT_HEADERS* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(
-                base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
-            runningModuleCode = WindowsRunningCodeIn(base, base + headers->OptionalHeader.SizeOfImage);
+            runningModuleCode = WindowsRunningCodeIn(base, ImageEnd(host.Module()));
             for (HWND window : runningModuleCode)
                 runningDescribed += " " + ClassOf(window) + " \"" + WindowCaption(window) + "\"" +
                                     (IsWindowVisible(window) ? " shown" : " hidden");
@@ -653,6 +673,7 @@ TEST_F(SocketHostTest, AnUnloadRightAfterShutdownInsideEachSystemLoopLeavesNothi
         });
         ASSERT_TRUE(inside) << "the host's action never ran inside the loop";
         EXPECT_EQ(1, switchOffsInsideShutdown) << "switch-offs the host heard inside Shutdown";
+        EXPECT_EQ("", shownAfterShutdown) << "windows shown when Shutdown returned";
         EXPECT_TRUE(runningModuleCode.empty()) << "windows that run the module's code after Shutdown:" << runningDescribed;
         EXPECT_FALSE(host.Running()) << "the host could not unload the module";
         LRESULT answer = 0;
@@ -667,7 +688,7 @@ TEST_F(SocketHostTest, AnUnloadRightAfterShutdownInsideEachSystemLoopLeavesNothi
         if (!host.Running()) {
             std::vector<HWND> running = WindowsRunningCodeIn(host.UnloadedImageStart(), host.UnloadedImageEnd());
             EXPECT_TRUE(running.empty()) << running.size() << " windows run the freed image's code";
-            EXPECT_EQ(0, TimerMessagesFor(moduleWindows, 150)) << "timer messages into the module's windows";
+            EXPECT_EQ(0, TimerMessagesFor(moduleDialogs, true, 150)) << "timer messages into the freed image";
             EXPECT_EQ(0, faultsInUnloadedImage) << "faults raised inside the freed image";
         }
         EXPECT_TRUE(ProcessHeapsWhole());
@@ -685,8 +706,7 @@ TEST_F(SocketHostTest, ASwitchInsideASystemLoopTakesEffectBeforeItReturns)
 {
     for (const LoopCase& loopCase : LOOP_CASES) {
         SCOPED_TRACE(NowPlaying(loopCase));
-        OpenForTheLoop(loopCase.dialog);
-        HWND dialog = DialogWindow(loopCase.dialog);
+        HWND dialog = OpenForTheLoop(loopCase.dialog);
         ASSERT_TRUE(dialog);
         size_t activeCalls = host.activeCalls.size();
         int switchOffsInsideTheCall = -1;
@@ -796,8 +816,7 @@ TEST_F(SocketHostTest, TheModuleUnloadedInsideEachLoopWorksAgainAfterItsReload)
 {
     for (const LoopCase& loopCase : LOOP_CASES) {
         SCOPED_TRACE(NowPlaying(loopCase));
-        OpenForTheLoop(loopCase.dialog);
-        HWND dialog = DialogWindow(loopCase.dialog);
+        HWND dialog = OpenForTheLoop(loopCase.dialog);
         ASSERT_TRUE(dialog);
         bool inside = RunInsideSystemLoop(host, dialog, loopCase.loop, [&] { host.Unload(); });
         ASSERT_TRUE(inside) << "the host's action never ran inside the loop";

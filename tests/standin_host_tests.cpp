@@ -2,6 +2,7 @@
 // the complaint about a bad line, and the pictures and transcript a run leaves behind.
 #include "tests/support/HostProgram.h"
 #include "tests/support/PngPixels.h"
+#include "tests/support/ScreenScale.h"
 #include "tests/support/TestHost.h"
 #include <gtest/gtest.h>
 #include <commctrl.h>
@@ -316,8 +317,8 @@ TEST(StandInHost, TheTourLeavesPicturesWithTheCompassWhereItsGeometryPutsIt)
     EXPECT_EQ(0, CountIn(reset, {350, 60, 470, 180}, COMPASS));
 
     Picture list = Read(out + "tour-list-dreams.png");
-    EXPECT_EQ(225, list.width);
-    EXPECT_EQ(425, list.height);
+    EXPECT_EQ(AcrossTheScreen(225), list.width);
+    EXPECT_EQ(DownTheScreen(425), list.height);
     Picture options = Read(out + "tour-options.png");
     EXPECT_GT(options.width, 300);
 

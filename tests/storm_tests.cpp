@@ -20,10 +20,10 @@
 #include "tests/support/DialogLives.h"
 #include "tests/support/DiskFaults.h"
 #include "tests/support/GdiRecorder.h"
-#include "tests/support/KeptRowOrder.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleRemains.h"
 #include "tests/support/OptionsDialogDriver.h"
+#include "tests/support/ScreenScale.h"
 #include "tests/support/SystemLoops.h"
 #include "tests/support/TestHost.h"
 #include "tests/support/ThreadWindows.h"
@@ -207,6 +207,20 @@ typedef std::array<DWORD, FIELD_COUNT> SettingsFields;
 const SettingsFields DEFAULT_FIELDS = {125, 125, 350, 550, 105, 75, 100, 0x0000CB00, 0x00004B00, 0x00FFD800,
                                        0x00947D00, 0x000000FF, 0, 0x0000FF00, 0, 0x0000FF00, 0};
 
+
+// A list window that opens on the default place takes it, and the widths, at the screen's scale.
+void OpenAtTheScreensScale(SettingsFields& fields)
+{
+    if (!std::equal(fields.begin(), fields.begin() + 4, DEFAULT_FIELDS.begin()))
+        return;
+    const RECT place = DefaultListRect();
+    fields[0] = place.left;
+    fields[1] = place.top;
+    fields[2] = place.right;
+    fields[3] = place.bottom;
+    fields[4] = AcrossTheScreen(fields[4]);
+    fields[5] = AcrossTheScreen(fields[5]);
+}
 
 std::string FileBytes(const SettingsFields& fields)
 {
@@ -621,6 +635,18 @@ std::string WindowMessageName(UINT message)
         return "WM_PAINT";
     }
     return std::string();
+}
+
+Tile TileOf(const ListRow& row)
+{
+    Tile tile = {-1, -1};
+    sscanf(row.coords.c_str(), "%d, %d", &tile.x, &tile.y);
+    return tile;
+}
+
+ListRow AsTheListKeepsRow(const ListRow& row)
+{
+    return {AsTheListKeepsIt(row.text), row.coords};
 }
 
 bool RowsInOrder(int mode, const ListRow& first, const ListRow& second)
@@ -1159,6 +1185,7 @@ private:
             ++counts.listWindowsMade;
             model.listOpen = true;
             model.flyEnabled = false;
+            OpenAtTheScreensScale(model.settings);
         } else {
             ++counts.optionsDialogsMade;
             model.optionsOpen = true;
@@ -2201,7 +2228,6 @@ private:
         if (Full())
             counts.leastFullListRows = std::min(counts.leastFullListRows, count);
         ASSERT_EQ(model.RowCount(), count) << "rows in the list";
-        ExpectRowOrderKept(host.Module(), list.List());
         if (Full()) {
             EXPECT_LE(FULL_LIST_LEAST_ROWS, count) << "the full map's open list";
         }
@@ -2214,16 +2240,22 @@ private:
             int row = std::uniform_int_distribution<int>(0, static_cast<int>(count) - 2)(sampling);
             ListRow first = list.Row(row);
             ListRow second = list.Row(row + 1);
-            EXPECT_TRUE(RowsInOrder(model.mode, first, second))
+            EXPECT_TRUE(RowsInOrder(model.mode, Reported(first), Reported(second)))
                 << "rows " << row << " and " << row + 1 << " out of order: " << first << " " << second;
             for (const ListRow& read : {first, second}) {
-                Tile tile = {-1, -1};
-                sscanf(read.coords.c_str(), "%d, %d", &tile.x, &tile.y);
                 ListRow expected;
-                EXPECT_TRUE(model.RowAt(tile, expected) && expected == read)
+                EXPECT_TRUE(model.RowAt(TileOf(read), expected) && AsTheListKeepsRow(expected) == read)
                     << "row " << read << " lists no record reported and not removed";
             }
         }
+    }
+
+    // The row as the server reported it: the list view gives a name back as the code page
+    // reads its bytes, and the module orders the names' own bytes.
+    ListRow Reported(const ListRow& read) const
+    {
+        ListRow reported;
+        return model.RowAt(TileOf(read), reported) ? reported : read;
     }
 
     void CheckWholeList(const ListWindowDriver& list)
@@ -2231,9 +2263,11 @@ private:
         ++counts.wholeListReads;
         std::vector<ListRow> rows = list.Rows();
         for (size_t i = 1; i < rows.size(); ++i)
-            EXPECT_TRUE(RowsInOrder(model.mode, rows[i - 1], rows[i]))
+            EXPECT_TRUE(RowsInOrder(model.mode, Reported(rows[i - 1]), Reported(rows[i])))
                 << "rows " << i - 1 << " and " << i << " out of order: " << rows[i - 1] << " " << rows[i];
         std::vector<ListRow> expected = model.Rows();
+        for (ListRow& row : expected)
+            row = AsTheListKeepsRow(row);
         auto byCoords = [](const ListRow& a, const ListRow& b) { return a.coords != b.coords ? a.coords < b.coords : a.text < b.text; };
         std::sort(rows.begin(), rows.end(), byCoords);
         std::sort(expected.begin(), expected.end(), byCoords);

@@ -25,7 +25,7 @@ LRESULT CALLBACK AfterSentMessage(int code, WPARAM wParam, LPARAM lParam)
         watched[watching - 1].message == done->message) {
         DialogActivity& activity = *watched[--watching].activity;
         if (--activity.systemMessages == 0)
-            RetryClosingDialogs(activity);
+            RetryDeferredDestroys(activity);
         if (watching == 0)
             StopWatchingActivations();
     }

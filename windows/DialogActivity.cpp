@@ -1,4 +1,5 @@
-// Each close is carried out by CloseDialog; see DialogActivity.h for when it must wait.
+// The destruction of the dialogs let go: at once, or deferred while the system's code or the
+// module's own is inside them (the rule and its reasons are in DialogActivity.h).
 #include "windows/DialogActivity.h"
 #include "module/ModuleState.h"
 #include <algorithm>
@@ -20,6 +21,9 @@ bool CaptureWithin(HWND dialog)
     return false;
 }
 
+// DefDlgProc writes into a dialog after the dialog procedure has answered its WM_ACTIVATE or
+// WM_SETFOCUS (WINEDEBUG=warn+heap shows the write into the freed dialog), and the system's move,
+// size and menu loops and the controls' tracking go on with the windows that hold the capture.
 bool SystemInside(const DialogActivity& activity, HWND dialog)
 {
     return activity.systemMessages > 0 || CaptureWithin(dialog);
@@ -30,12 +34,12 @@ bool Idle(const DialogActivity& activity, HWND dialog)
     return activity.moduleFrames == 0 && !SystemInside(activity, dialog);
 }
 
-// A dialog that finds no room waits for nothing: the kind would have more dialogs closing at
-// once than the host's nesting ever makes.
-bool WaitToClose(DialogActivity& activity, HWND dialog)
+// A dialog that finds no room is destroyed at once: the kind would have more destructions
+// deferred at once than the host's nesting ever makes.
+bool DeferDestroy(DialogActivity& activity, HWND dialog)
 {
-    HWND* empty = std::find(std::begin(activity.closing), std::end(activity.closing), nullptr);
-    if (empty == std::end(activity.closing))
+    HWND* empty = std::find(std::begin(activity.deferred), std::end(activity.deferred), nullptr);
+    if (empty == std::end(activity.deferred))
         return false;
     *empty = dialog;
     return true;
@@ -43,10 +47,10 @@ bool WaitToClose(DialogActivity& activity, HWND dialog)
 
 void Forget(DialogActivity& activity, HWND dialog)
 {
-    std::replace(std::begin(activity.closing), std::end(activity.closing), dialog, HWND());
+    std::replace(std::begin(activity.deferred), std::end(activity.deferred), dialog, HWND());
 }
 
-// The dialog leaves the list before it goes, since the destruction's own messages may reach the
+// The deferred destruction carried out. The dialog leaves the list before it goes, since the destruction's own messages may reach the
 // host, which may close or open dialogs of the kind meanwhile; its timers go with it.
 void Destroy(DialogActivity& activity, HWND dialog)
 {
@@ -59,7 +63,7 @@ void Destroy(DialogActivity& activity, HWND dialog)
 void LeaveToTheSystem(DialogActivity& activity, HWND dialog)
 {
     Forget(activity, dialog);
-    KillTimer(dialog, CLOSE_TIMER_ID);
+    KillTimer(dialog, DEFERRED_DESTROY_TIMER_ID);
     SetWindowLongPtrA(dialog, DWLP_DLGPROC, 0);
 }
 
@@ -67,12 +71,12 @@ void LeaveToTheSystem(DialogActivity& activity, HWND dialog)
 void TryLater(HWND dialog)
 {
     if (ModuleRunning())
-        SetTimer(dialog, CLOSE_TIMER_ID, USER_TIMER_MINIMUM, nullptr);
+        SetTimer(dialog, DEFERRED_DESTROY_TIMER_ID, USER_TIMER_MINIMUM, nullptr);
 }
 
 void AskAgainSoon(HWND dialog)
 {
-    if (ModuleRunning() && !PostMessageA(dialog, WM_CLOSE_WHEN_IDLE, 0, 0))
+    if (ModuleRunning() && !PostMessageA(dialog, WM_DESTROY_DEFERRED, 0, 0))
         TryLater(dialog);
 }
 
@@ -81,7 +85,7 @@ void AskAgainSoon(HWND dialog)
 bool ClaimDialog(DialogActivity& activity, HWND& window, HWND dialog)
 {
     if (!ModuleRunning() || (IsWindow(window) && window != dialog)) {
-        CloseDialog(activity, dialog);
+        DestroyWhenIdle(activity, dialog);
         return false;
     }
     window = dialog;
@@ -94,13 +98,14 @@ void BeginDialogActivity(DialogActivity& activity)
 }
 
 // The frames are a making or a message in which the module calls out (a button's click, a timer's
-// tick, the close box); after them the system no longer uses the dialog. One that the system is
-// still inside now goes once it lets go, or, once the module no longer runs, is left to it.
+// tick, the close box); after them the system no longer uses the dialog. A deferred destruction
+// that the system is still inside is carried out once it lets go, or, once the module no longer
+// runs, the dialog is left to it.
 void EndDialogActivity(DialogActivity& activity)
 {
     if (--activity.moduleFrames > 0)
         return;
-    for (HWND& slot : activity.closing) {
+    for (HWND& slot : activity.deferred) {
         HWND dialog = slot;
         if (!dialog)
             continue;
@@ -113,44 +118,44 @@ void EndDialogActivity(DialogActivity& activity)
     }
 }
 
-void CloseDialog(DialogActivity& activity, HWND dialog)
+void DestroyWhenIdle(DialogActivity& activity, HWND dialog)
 {
-    if (!IsWindow(dialog) || DialogClosing(activity, dialog))
+    if (!IsWindow(dialog) || DestroyIsDeferred(activity, dialog))
         return;
-    if (Idle(activity, dialog) || !WaitToClose(activity, dialog)) {
+    if (Idle(activity, dialog) || !DeferDestroy(activity, dialog)) {
         DestroyWindow(dialog);
         return;
     }
     ShowWindow(dialog, SW_HIDE);
-    if (DialogClosing(activity, dialog))
+    if (DestroyIsDeferred(activity, dialog))
         AskAgainSoon(dialog);
 }
 
-void CloseDialogWhenIdle(DialogActivity& activity, HWND dialog)
+void CarryOutDeferredDestroy(DialogActivity& activity, HWND dialog)
 {
-    if (!DialogClosing(activity, dialog))
-        KillTimer(dialog, CLOSE_TIMER_ID);
+    if (!DestroyIsDeferred(activity, dialog))
+        KillTimer(dialog, DEFERRED_DESTROY_TIMER_ID);
     else if (Idle(activity, dialog))
         Destroy(activity, dialog);
     else
         TryLater(dialog);
 }
 
-void RetryClosingDialogs(const DialogActivity& activity)
+void RetryDeferredDestroys(const DialogActivity& activity)
 {
-    for (HWND dialog : activity.closing)
+    for (HWND dialog : activity.deferred)
         if (dialog)
             AskAgainSoon(dialog);
 }
 
-bool DialogClosing(const DialogActivity& activity, HWND dialog)
+bool DestroyIsDeferred(const DialogActivity& activity, HWND dialog)
 {
-    return dialog && std::find(std::begin(activity.closing), std::end(activity.closing), dialog) != std::end(activity.closing);
+    return dialog && std::find(std::begin(activity.deferred), std::end(activity.deferred), dialog) != std::end(activity.deferred);
 }
 
-void SettleClosingDialogs(DialogActivity& activity)
+void SettleDeferredDestroys(DialogActivity& activity)
 {
-    for (HWND& slot : activity.closing) {
+    for (HWND& slot : activity.deferred) {
         HWND dialog = slot;
         if (!dialog)
             continue;

@@ -7,19 +7,20 @@
 // closes itself, so there is never more than one. Only the dialog that listWindow names tears
 // down, once: it stores the widths, drops the target, brings the camera home, tells the host and
 // lets go of its handle, at once when it is closed (or in its WM_DESTROY when the system destroys
-// it first). The dialog itself then goes when its kind is idle (windows/DialogActivity.h) and
-// takes no command meanwhile.
+// it first). The dialog itself is then destroyed when its kind is idle (windows/DialogActivity.h)
+// and takes no command meanwhile.
 #include "windows/ListWindow.h"
 #include "windows/ActivationWatch.h"
-#include "windows/ListOrder.h"
+#include "windows/ListHighlight.h"
+#include "windows/ListPlace.h"
 #include "windows/ListRedraw.h"
+#include "windows/ListRows.h"
 #include "windows/Resource.h"
 #include "host/HostInterface.h"
 #include "host/HostOutbox.h"
-#include "landmarks/ListRows.h"
 #include "module/ModuleState.h"
 #include "navigation/CameraFly.h"
-#include "navigation/Positions.h"
+#include "navigation/Bearing.h"
 #include "settings/Settings.h"
 #include <commctrl.h>
 #include <climits>
@@ -82,13 +83,18 @@ void InitListWindow(HWND window)
 
     HWND list = GetDlgItem(window, IDC_LIST);
     listView = list;
+    // The widths the window opens with are the settings' from now on, as its place is once it
+    // stands there, so that a save while it is open keeps what the player sees.
+    const ListPlace opening = ListPlaceOnScreen(settings);
+    settings.nameColumnWidth = opening.nameColumnWidth;
+    settings.coordsColumnWidth = opening.coordsColumnWidth;
     if (InsertColumn(list, 0, settings.nameColumnWidth, "Name/ID"))
         InsertColumn(list, 1, settings.coordsColumnWidth, "Coords");
 
     RefillList();
     SetFocus(list);
 
-    const RECT& place = settings.windowRect;
+    const RECT& place = opening.windowRect;
     SetWindowPos(window, nullptr, place.left, place.top, Span(place.left, place.right),
                  Span(place.top, place.bottom), SWP_NOZORDER);
 }
@@ -199,6 +205,15 @@ bool SpareRowNotices(HWND window, const NMHDR* header)
     return true;
 }
 
+bool DrawListRow(HWND window, NMHDR* header)
+{
+    if (header->idFrom != IDC_LIST || header->code != static_cast<UINT>(NM_CUSTOMDRAW))
+        return false;
+    LRESULT answer = DrawSelectedRowHighlighted(header->hwndFrom, reinterpret_cast<NMLVCUSTOMDRAW*>(header));
+    SetWindowLongPtrA(window, DWLP_MSGRESULT, answer);
+    return true;
+}
+
 // The messages in which the module calls out to the host, which may act from inside them.
 bool CallsOut(UINT message, WPARAM wParam)
 {
@@ -219,15 +234,16 @@ INT_PTR Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_INITDIALOG:
         InitListWindow(window);
         break;
-    case WM_CLOSE_WHEN_IDLE:
-        CloseDialogWhenIdle(listActivity, window);
+    case WM_DESTROY_DEFERRED:
+        CarryOutDeferredDestroy(listActivity, window);
         break;
     case WM_COMMAND:
         if (window == listWindow)
             OnCommand(window, HIWORD(wParam), reinterpret_cast<HWND>(lParam));
         break;
     case WM_NOTIFY:
-        if (SpareRowNotices(window, reinterpret_cast<const NMHDR*>(lParam)))
+        if (SpareRowNotices(window, reinterpret_cast<const NMHDR*>(lParam)) ||
+            DrawListRow(window, reinterpret_cast<NMHDR*>(lParam)))
             return TRUE;
         // A dialog let go still holds rows of records that may be freed.
         if (window == listWindow)
@@ -236,8 +252,8 @@ INT_PTR Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         if (wParam == FLY_TIMER_ID)
             FlyTick(window);
-        else if (wParam == CLOSE_TIMER_ID)
-            CloseDialogWhenIdle(listActivity, window);
+        else if (wParam == DEFERRED_DESTROY_TIMER_ID)
+            CarryOutDeferredDestroy(listActivity, window);
         break;
     case WM_SYSCOMMAND:
         // The system keeps its own flags in the low four bits; its own closing is not wanted.
@@ -297,7 +313,7 @@ void LetListWindowGo()
     if (!IsWindow(window))
         return;
     TearDown(window);
-    CloseDialog(listActivity, window);
+    DestroyWhenIdle(listActivity, window);
 }
 
 void RefillList()
@@ -314,13 +330,4 @@ void RefillList()
     for (int row = count - 1; row >= 0; --row)
         if (InsertLandmarkRow(list, LandmarkAt(kind, rowOrder[row]), kind, 0) < 0)
             ForgetRowOrder();
-}
-
-int CALLBACK CompareListItems(LPARAM lParam1, LPARAM lParam2, LPARAM)
-{
-    if (listMode == DREAMS)
-        return CompareDreamNames(reinterpret_cast<const DreamRecord*>(lParam1)->name,
-                                 reinterpret_cast<const DreamRecord*>(lParam2)->name);
-    return CompareObjectIds(reinterpret_cast<const DeltaObject*>(lParam1)->id,
-                            reinterpret_cast<const DeltaObject*>(lParam2)->id);
 }

@@ -1,9 +1,9 @@
 // The landmark list window: the dreams or the delta objects, sorted, to pick the target from.
 #pragma once
 #include "windows/DialogActivity.h"
+#include "windows/ListSync.h"
 #include <windows.h>
 
-extern HWND listWindow;
 extern int listMode;
 // The list window's list view (IDC_LIST), or null while the window does not exist: kept so
 // that a report shown in the list costs no look-up of the control, which takes about as long
@@ -16,9 +16,6 @@ extern DialogActivity listActivity;
 HWND FlyButton();
 
 INT_PTR CALLBACK ListDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Closes the list window: its tear-down runs at once, and the dialog itself goes as soon as its
-// kind is idle.
+// Closes the list window: its tear-down runs at once, and its destruction is deferred until its
+// kind is idle (windows/DialogActivity.h).
 void LetListWindowGo();
-
-void RefillList();
-int CALLBACK CompareListItems(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);

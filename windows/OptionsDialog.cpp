@@ -3,7 +3,7 @@
 // Like the list window it owns its handle: optionsWindow is set by its own WM_INITDIALOG, and a
 // second dialog that finds one open closes itself. A close lets go of the handle at once (or
 // WM_DESTROY does, when the system destroys the dialog first), and the dialog, which takes no
-// command any more, goes when its kind is idle (windows/DialogActivity.h).
+// command any more, is destroyed when its kind is idle (windows/DialogActivity.h).
 #include "windows/OptionsDialog.h"
 #include "windows/ActivationWatch.h"
 #include "windows/ColourComponents.h"
@@ -125,12 +125,12 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
         OnCommand(dialog, wParam, lParam);
         EndDialogActivity(optionsActivity);
         return FALSE;
-    case WM_CLOSE_WHEN_IDLE:
-        CloseDialogWhenIdle(optionsActivity, dialog);
+    case WM_DESTROY_DEFERRED:
+        CarryOutDeferredDestroy(optionsActivity, dialog);
         return FALSE;
     case WM_TIMER:
-        if (wParam == CLOSE_TIMER_ID)
-            CloseDialogWhenIdle(optionsActivity, dialog);
+        if (wParam == DEFERRED_DESTROY_TIMER_ID)
+            CarryOutDeferredDestroy(optionsActivity, dialog);
         return FALSE;
     case WM_DESTROY:
         if (optionsWindow == dialog)
@@ -146,5 +146,5 @@ void LetOptionsDialogGo()
     if (!IsWindow(dialog))
         return;
     optionsWindow = nullptr;
-    CloseDialog(optionsActivity, dialog);
+    DestroyWhenIdle(optionsActivity, dialog);
 }

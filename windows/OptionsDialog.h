@@ -7,6 +7,6 @@ extern HWND optionsWindow;
 extern DialogActivity optionsActivity;
 
 INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-// Closes the options dialog: its handle is let go at once, and the dialog itself goes as soon as
-// its kind is idle.
+// Closes the options dialog: its handle is let go at once, and its destruction is deferred until
+// its kind is idle (windows/DialogActivity.h).
 void LetOptionsDialogGo();

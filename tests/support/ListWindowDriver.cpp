@@ -140,3 +140,17 @@ std::ostream& operator<<(std::ostream& out, const ListRow& row)
 {
     return out << "{\"" << row.text << "\", \"" << row.coords << "\"}";
 }
+
+std::string AsTheListKeepsIt(const std::string& text)
+{
+    if (text.empty())
+        return text;
+    std::wstring wide(text.size() + 1, L'\0');
+    int wideLength = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0],
+                                         static_cast<int>(wide.size()));
+    std::string kept(wideLength * 2 + 1, '\0');
+    int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, &kept[0], static_cast<int>(kept.size()),
+                                     nullptr, nullptr);
+    kept.resize(length);
+    return kept;
+}

@@ -46,3 +46,8 @@ private:
 };
 
 std::ostream& operator<<(std::ostream& out, const ListRow& row);
+
+// A row's text as the list view gives it back: it keeps its texts in Unicode, read through the
+// ANSI code page, so bytes that the code page reads as no character, or as part of another,
+// come back otherwise (under code page 932, "\xE9t\xE9" as "\xE9t\x81" "E").
+std::string AsTheListKeepsIt(const std::string& text);

@@ -29,9 +29,10 @@ void ExpectOnlySystemImports(const PeImage& image)
 
 void ExpectNoRuntimeMachinery(const PeImage& image)
 {
+    // CreateMutexA is the module's own: the lock on its settings file.
     const std::vector<std::string> runtimeOnly = {
         "TlsAlloc", "TlsFree", "TlsGetValue", "TlsSetValue", "CreateSemaphoreA", "CreateSemaphoreW",
-        "CreateMutexA", "CreateMutexW", "CreateEventA", "CreateEventW", "InitializeCriticalSection",
+        "CreateMutexW", "CreateEventA", "CreateEventW", "InitializeCriticalSection",
         "EnterCriticalSection", "LoadLibraryA", "LoadLibraryW", "FreeLibrary", "VirtualProtect",
         "setlocale", "localeconv", "vfprintf", "fwrite", "fputc", "fputs", "_iob", "__iob_func",
         "_initterm", "_amsg_exit", "_lock", "_unlock", "_onexit", "atexit", "abort", "_exit", "exit"};

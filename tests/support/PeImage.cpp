@@ -104,29 +104,3 @@ PeImage ReadPeImage(const std::string& path)
     }
     return image;
 }
-
-unsigned SymbolAddress(const std::string& path, const std::string& name)
-{
-    FileImage file;
-    if (!ReadHeaders(path, file))
-        return 0;
-    const IMAGE_FILE_HEADER& header = file.nt->FileHeader;
-    size_t table = header.PointerToSymbolTable;
-    size_t strings = table + static_cast<size_t>(header.NumberOfSymbols) * IMAGE_SIZEOF_SYMBOL;
-    const IMAGE_SECTION_HEADER* sections = IMAGE_FIRST_SECTION(file.nt);
-    for (DWORD i = 0; table && i < header.NumberOfSymbols; ++i) {
-        const IMAGE_SYMBOL* symbol = file.At<IMAGE_SYMBOL>(table + static_cast<size_t>(i) * IMAGE_SIZEOF_SYMBOL);
-        if (!symbol)
-            return 0;
-        std::string symbolName;
-        if (symbol->N.Name.Short)
-            symbolName.assign(reinterpret_cast<const char*>(symbol->N.ShortName),
-                              strnlen(reinterpret_cast<const char*>(symbol->N.ShortName), 8));
-        else if (strings + symbol->N.Name.Long < file.bytes.size())
-            symbolName = file.bytes.c_str() + strings + symbol->N.Name.Long;
-        if (symbolName == name && symbol->SectionNumber > 0 && symbol->SectionNumber <= header.NumberOfSections)
-            return sections[symbol->SectionNumber - 1].VirtualAddress + symbol->Value;
-        i += symbol->NumberOfAuxSymbols;
-    }
-    return 0;
-}

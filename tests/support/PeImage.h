@@ -1,4 +1,4 @@
-// Reads a PE file's export table, import list and symbol table from its headers.
+// Reads a PE file's export table, import list and the size of its symbol table from its headers.
 #pragma once
 #include <string>
 #include <vector>
@@ -19,6 +19,3 @@ struct PeImage {
 };
 
 PeImage ReadPeImage(const std::string& path);
-// The relative virtual address of a symbol of the file's COFF symbol table (its name as the
-// linker wrote it, "_" first for a C++ variable at namespace scope), or 0 when there is none.
-unsigned SymbolAddress(const std::string& path, const std::string& name);

@@ -177,6 +177,8 @@ bool RunInsideSystemLoop(TestHost& host, HWND dialog, SystemLoop loop, std::func
     };
 
     run->started = GetTickCount();
+    // An action may itself enter a loop; the outer loop is watched again once that one ends.
+    LoopRun* outer = watched;
     watched = run.get();
     UINT_PTR watch = SetTimer(nullptr, 0, WATCH_PERIOD_MS, WatchTheLoop);
     // The move, size and menu loops run inside the message that starts them, so the action is
@@ -212,7 +214,7 @@ bool RunInsideSystemLoop(TestHost& host, HWND dialog, SystemLoop loop, std::func
     }
     host.PumpMessages();
     KillTimer(nullptr, watch);
-    watched = nullptr;
+    watched = outer;
     if (run->forced)
         ADD_FAILURE() << SystemLoopName(loop) << " did not end; it was ended by force";
     return run->ran;

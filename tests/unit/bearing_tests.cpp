@@ -1,4 +1,5 @@
 // The distance and bearing from the camera to the target, and how position reports move them.
+#include "navigation/Bearing.h"
 #include "navigation/Positions.h"
 #include "navigation/CameraFly.h"
 #include "landmarks/Landmarks.h"

@@ -96,3 +96,17 @@ TEST(RecordPool, APoolOutOfBlocksRefusesARecordUntilOneIsGivenBack)
     pool.GiveBack(pool.taken.size() / 2);
     EXPECT_TRUE(pool.Take());
 }
+
+TEST(RecordPool, GivingEveryRecordBackAtOnceLeavesAnEmptyPoolThatTakesRecordsAgain)
+{
+    Pool pool(8);
+    for (int i = 0; i < 3 * RECORDS_PER_BLOCK + 5; ++i)
+        ASSERT_TRUE(pool.Take());
+    pool.GiveBack(0);
+    GiveBackEveryRecord(pool.pool);
+    pool.taken.clear();
+    EXPECT_EQ(0, pool.pool.blockCount);
+    EXPECT_EQ(nullptr, pool.pool.roomy);
+    ASSERT_TRUE(pool.Take());
+    EXPECT_EQ(1, pool.pool.blockCount);
+}

@@ -1,7 +1,9 @@
-#include "landmarks/ListRows.h"
-#include "module/FormatText.h"
+// The list view's rows of the landmarks, and the order kept beside them.
+#include "windows/ListRows.h"
+#include "windows/ListOrder.h"
 #include "windows/ListRedraw.h"
 #include "windows/ListWindow.h"
+#include "module/FormatText.h"
 #include <commctrl.h>
 #include <algorithm>
 #include <cstring>
@@ -58,9 +60,18 @@ int SlotOf(const Landmark* record)
 
 }
 
-int CompareRows(const Landmark* first, const Landmark* second)
+int CompareListItems(const Landmark* first, const Landmark* second, LandmarkKind kind)
 {
-    int order = CompareListItems(reinterpret_cast<LPARAM>(first), reinterpret_cast<LPARAM>(second), 0);
+    if (kind == DREAMS)
+        return CompareDreamNames(reinterpret_cast<const DreamRecord*>(first)->name,
+                                 reinterpret_cast<const DreamRecord*>(second)->name);
+    return CompareObjectIds(reinterpret_cast<const DeltaObject*>(first)->id,
+                            reinterpret_cast<const DeltaObject*>(second)->id);
+}
+
+int CompareRows(const Landmark* first, const Landmark* second, LandmarkKind kind)
+{
+    int order = CompareListItems(first, second, kind);
     if (order != 0)
         return order;
     int firstSlot = SlotOf(first);
@@ -75,7 +86,7 @@ int OrderRows(LandmarkKind kind)
         if (LandmarkAt(kind, slot))
             rowOrder[count++] = static_cast<unsigned short>(slot);
     std::sort(rowOrder, rowOrder + count, [kind](unsigned short first, unsigned short second) {
-        return CompareRows(LandmarkAt(kind, first), LandmarkAt(kind, second)) < 0;
+        return CompareRows(LandmarkAt(kind, first), LandmarkAt(kind, second), kind) < 0;
     });
     rowOrderLength = count;
     return count;
@@ -107,13 +118,13 @@ LPARAM RowRecord(HWND list, int row)
 
 // Without the kept order: the rows are always in the order of CompareRows, and the list view is
 // asked for one row at each step.
-int SortedRowFor(HWND list, const Landmark* record)
+int SortedRowFor(HWND list, const Landmark* record, LandmarkKind kind)
 {
     int low = 0;
     int high = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
     while (low < high) {
         int middle = low + (high - low) / 2;
-        if (CompareRows(reinterpret_cast<const Landmark*>(RowRecord(list, middle)), record) < 0)
+        if (CompareRows(reinterpret_cast<const Landmark*>(RowRecord(list, middle)), record, kind) < 0)
             low = middle + 1;
         else
             high = middle;
@@ -137,7 +148,7 @@ int KeptRowFor(const Landmark* record, LandmarkKind kind)
             ForgetRowOrder();
             return ORDER_UNKNOWN;
         }
-        if (CompareRows(shown, record) < 0)
+        if (CompareRows(shown, record, kind) < 0)
             low = middle + 1;
         else
             high = middle;
@@ -187,7 +198,7 @@ void SyncRowAdded(const Landmark* record, LandmarkKind kind)
         row = ORDER_UNKNOWN;
     }
     if (row == ORDER_UNKNOWN)
-        row = SortedRowFor(list, record);
+        row = SortedRowFor(list, record, kind);
     int inserted = InsertLandmarkRow(list, record, kind, row);
     if (rowOrderLength < 0 || inserted < 0)
         return;

@@ -1,8 +1,9 @@
-// The row a landmark has in the list window's list view, and keeping the rows in step with
-// the grids while the window shows that kind.
+// The rows a landmark has in the list window's list view: their texts, their order, and keeping
+// them in step with the grids while the window shows that kind (windows/ListSync.h).
 #pragma once
-#include <windows.h>
+#include "windows/ListSync.h"
 #include "landmarks/Landmarks.h"
+#include <windows.h>
 
 // The list view's rows in their order, each as the grid slot of its record, kept beside the list
 // view so that finding a row's place costs no message to it: asked for one row at each step of a
@@ -20,12 +21,11 @@ void FormatCoordsText(const Landmark* record, char* text, int size);
 // row's index, or -1 when the list view refused it.
 int InsertLandmarkRow(HWND list, const Landmark* record, LandmarkKind kind, int row);
 
+// Two records of the kind in the order of their rows (windows/ListOrder.h): exactly -1, 0 or 1.
+int CompareListItems(const Landmark* first, const Landmark* second, LandmarkKind kind);
 // The order of the rows: that of CompareListItems, and rows that compare equal in the order of
 // their tiles, as a stable sort of the grid leaves them.
-int CompareRows(const Landmark* first, const Landmark* second);
+int CompareRows(const Landmark* first, const Landmark* second, LandmarkKind kind);
 // Puts the slots of the kind's records into rowOrder in the order of their rows; returns how many.
 int OrderRows(LandmarkKind kind);
 void ForgetRowOrder();
-
-void SyncRowAdded(const Landmark* record, LandmarkKind kind);
-void SyncRowRemoved(const Landmark* record, LandmarkKind kind);
