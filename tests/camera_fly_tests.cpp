@@ -1,6 +1,6 @@
 // The camera flight as the user and the host see it: Fly and Stop on the list window, the
 // ticks of the fly timer, and the camera lines that reach the game client, byte for byte.
-#include "tests/support/ImportPatch.h"
+#include "tests/support/ImportHooks.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/ModuleTest.h"
 #include "navigation/CameraFly.h"
@@ -54,9 +54,8 @@ protected:
     {
         ModuleTest::SetUp();
         timerCalls.clear();
-        realSetTimer = reinterpret_cast<decltype(&SetTimer)>(
-            PatchImport(host.Module(), "user32.dll", "SetTimer", reinterpret_cast<void*>(RecordSetTimer)));
-        ASSERT_TRUE(realSetTimer);
+        ASSERT_TRUE(HookImport(host.Module(), "user32.dll", "SetTimer", ImportLayer::RECORDER, RecordSetTimer,
+                               &realSetTimer));
     }
 
     // The player stands on (px, py), the dream "Goal" on (gx, gy), and the list has it picked.

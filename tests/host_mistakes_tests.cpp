@@ -1,7 +1,7 @@
 // A host that gets its side wrong: no support library, a library without the function table,
 // empty slots in the table, no game window. The module must never call through what is
 // missing, and go on working with what is there.
-#include "tests/support/ImportPatch.h"
+#include "tests/support/ImportHooks.h"
 #include "tests/support/KnownSettings.h"
 #include "tests/support/ListWindowDriver.h"
 #include "tests/support/OptionsDialogDriver.h"
@@ -196,7 +196,7 @@ TEST(HostMistakes, RepaintsGoToTheGameWindowOrNowhere)
         TestHost host;
         host.setup.gameWindow = gameWindow;
         host.setup.moduleLoaded = [](HMODULE module) {
-            PatchImport(module, "user32.dll", "InvalidateRect", reinterpret_cast<void*>(RecordInvalidateRect));
+            HookImport(module, "user32.dll", "InvalidateRect", ImportLayer::STAND_IN, RecordInvalidateRect);
         };
         host.Start();
         invalidated.clear();

@@ -1,5 +1,5 @@
 #include "tests/support/AllocationCounter.h"
-#include "tests/support/ImportPatch.h"
+#include "tests/support/ImportHooks.h"
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <algorithm>
@@ -12,7 +12,7 @@ namespace {
 
 const unsigned char GUARD_BYTE = 0xFD;
 
-// The module's own runtime calls, which the replacements pass every call on to.
+// The next functions of the chains, which the replacements pass every call on to.
 void* (*realMalloc)(size_t);
 void* (*realCalloc)(size_t, size_t);
 void* (*realRealloc)(void*, size_t);
@@ -82,9 +82,7 @@ bool IsHeapBlock(void* block)
 template <typename Function>
 void Redirect(HMODULE module, const char* name, Function replacement, Function& real)
 {
-    void* original = PatchImport(module, "msvcrt.dll", name, reinterpret_cast<void*>(replacement));
-    if (original)
-        real = reinterpret_cast<Function>(original);
+    HookImport(module, "msvcrt.dll", name, ImportLayer::RECORDER, replacement, &real);
 }
 
 }

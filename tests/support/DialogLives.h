@@ -4,6 +4,10 @@
 // ("Tandrel") and the options dialog ("Tandrel Options") are subclassed there, so that their
 // WM_INITDIALOG and WM_DESTROY reach the callbacks just before the module's dialog procedure
 // answers them. A test's model can so change its mind at the very moment the module does.
+// This is the only subclass on those dialogs: the module subclasses no window
+// (windows/DialogActivity.h), and the tests' other watches subclass the list view inside the
+// list window, never a dialog. Its window procedure is the test program's own, so it stays
+// callable when a host unloads the module from inside a dialog's message.
 #pragma once
 #include <windows.h>
 #include <functional>

@@ -1,5 +1,5 @@
 #include "tests/support/DiskFaults.h"
-#include "tests/support/ImportPatch.h"
+#include "tests/support/ImportHooks.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,8 +59,8 @@ void DiskFaults::Inject(DiskFault fault)
             << "cannot move " << folder << " away, error " << GetLastError();
         break;
     case REPLACE_REFUSED:
-        realMove = PatchImport(module, "kernel32.dll", "MoveFileExA", reinterpret_cast<void*>(RefuseMove));
-        EXPECT_NE(nullptr, realMove) << "the module does not import MoveFileExA";
+        EXPECT_TRUE(HookImport(module, "kernel32.dll", "MoveFileExA", ImportLayer::REFUSAL, RefuseMove))
+            << "the module does not import MoveFileExA";
         break;
     default:
         injected = false;
@@ -86,9 +86,7 @@ void DiskFaults::Lift()
             << "cannot bring " << folder << " back, error " << GetLastError();
         break;
     case REPLACE_REFUSED:
-        if (realMove)
-            PatchImport(module, "kernel32.dll", "MoveFileExA", realMove);
-        realMove = nullptr;
+        UnhookImport(module, "kernel32.dll", "MoveFileExA", RefuseMove);
         break;
     default:
         break;

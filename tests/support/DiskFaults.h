@@ -26,5 +26,4 @@ private:
     bool injected = false;
     DiskFault current = READ_ONLY_FILE;
     HANDLE lock = INVALID_HANDLE_VALUE;
-    void* realMove = nullptr;
 };

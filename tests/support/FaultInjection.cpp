@@ -1,5 +1,5 @@
 #include "tests/support/FaultInjection.h"
-#include "tests/support/ImportPatch.h"
+#include "tests/support/ImportHooks.h"
 #include <commctrl.h>
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +8,7 @@ FaultInjection* FaultInjection::active;
 
 namespace {
 
-// What each import named before the layer took it over.
+// The next function of each chain, which the calls let through are passed on to.
 struct Originals {
     HPEN(WINAPI* createPen)(int, int, COLORREF);
     HBRUSH(WINAPI* createSolidBrush)(COLORREF);
@@ -219,11 +219,9 @@ void* FaultyMalloc(size_t size)
 #undef REFUSED
 
 template <typename Function>
-void Take(HMODULE module, const char* library, const char* name, Function replacement, Function& original)
+void Take(HMODULE module, const char* library, const char* name, Function replacement, Function& next)
 {
-    void* previous = PatchImport(module, library, name, reinterpret_cast<void*>(replacement));
-    if (previous)
-        original = reinterpret_cast<Function>(previous);
+    HookImport(module, library, name, ImportLayer::REFUSAL, replacement, &next);
 }
 
 }

@@ -2,8 +2,7 @@
 // import table: the Nth call of any of them, or every call from the Nth on. Every call is
 // counted and its call site (the address it returns to, as an offset into the module) noted,
 // so a sweep knows how many calls a scenario makes and which sites it reached. Install it from
-// HostSetup::moduleLoaded after any recorder of the same imports: it passes the calls it lets
-// through on to whatever the import named before.
+// HostSetup::moduleLoaded; its hooks stand outside every recorder of the same imports.
 #pragma once
 #include <windows.h>
 #include <map>

@@ -1,10 +1,26 @@
 #include "tests/support/GdiRecorder.h"
-#include "tests/support/ImportPatch.h"
+#include "tests/support/ImportHooks.h"
 #include <algorithm>
 
 GdiRecorder* GdiRecorder::active;
 
 namespace {
+
+// The next function of each chain, which every call is passed on to once it is noted.
+struct Next {
+    decltype(&CreatePen) createPen;
+    decltype(&CreateSolidBrush) createSolidBrush;
+    decltype(&CreateFontIndirectA) createFontIndirectA;
+    decltype(&DeleteObject) deleteObject;
+    decltype(&SelectObject) selectObject;
+    decltype(&GetStockObject) getStockObject;
+    decltype(&Ellipse) ellipse;
+    decltype(&ExtTextOutA) extTextOutA;
+    decltype(&SetTextAlign) setTextAlign;
+    decltype(&SetBkMode) setBkMode;
+    decltype(&SetTextColor) setTextColor;
+};
+Next next;
 
 GdiCall& Record(const char* function, HDC dc = nullptr)
 {
@@ -43,21 +59,21 @@ HPEN WINAPI RecordCreatePen(int style, int width, COLORREF colour)
     call.style = style;
     call.width = width;
     call.colour = colour;
-    return Created<HPEN>(call, [](const GdiCall& c) { return CreatePen(c.style, c.width, c.colour); });
+    return Created<HPEN>(call, [](const GdiCall& c) { return next.createPen(c.style, c.width, c.colour); });
 }
 
 HBRUSH WINAPI RecordCreateSolidBrush(COLORREF colour)
 {
     GdiCall& call = Record("CreateSolidBrush");
     call.colour = colour;
-    return Created<HBRUSH>(call, [](const GdiCall& c) { return CreateSolidBrush(c.colour); });
+    return Created<HBRUSH>(call, [](const GdiCall& c) { return next.createSolidBrush(c.colour); });
 }
 
 HFONT WINAPI RecordCreateFontIndirectA(const LOGFONTA* font)
 {
     GdiCall& call = Record("CreateFontIndirectA");
     call.font = *font;
-    return Created<HFONT>(call, [](const GdiCall& c) { return CreateFontIndirectA(&c.font); });
+    return Created<HFONT>(call, [](const GdiCall& c) { return next.createFontIndirectA(&c.font); });
 }
 
 BOOL WINAPI RecordDeleteObject(HGDIOBJ object)
@@ -66,20 +82,20 @@ BOOL WINAPI RecordDeleteObject(HGDIOBJ object)
     Record("DeleteObject").object = object;
     if (!recorder->live.erase(object))
         recorder->strayDeletions.push_back(object);
-    return DeleteObject(object);
+    return next.deleteObject(object);
 }
 
 HGDIOBJ WINAPI RecordSelectObject(HDC dc, HGDIOBJ object)
 {
     Record("SelectObject", dc).object = object;
-    return SelectObject(dc, object);
+    return next.selectObject(dc, object);
 }
 
 HGDIOBJ WINAPI RecordGetStockObject(int which)
 {
     GdiCall& call = Record("GetStockObject");
     call.value = which;
-    call.object = GetStockObject(which);
+    call.object = next.getStockObject(which);
     return call.object;
 }
 
@@ -88,7 +104,7 @@ BOOL WINAPI RecordEllipse(HDC dc, int left, int top, int right, int bottom)
     GdiCall& call = Record("Ellipse", dc);
     call.rect = {left, top, right, bottom};
     NoteContext(call);
-    return Ellipse(dc, left, top, right, bottom);
+    return next.ellipse(dc, left, top, right, bottom);
 }
 
 BOOL WINAPI RecordExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rectangle, LPCSTR text,
@@ -101,30 +117,31 @@ BOOL WINAPI RecordExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* re
     call.spacing = spacing != nullptr;
     call.text.assign(text, length);
     NoteContext(call);
-    return ExtTextOutA(dc, x, y, options, rectangle, text, length, spacing);
+    return next.extTextOutA(dc, x, y, options, rectangle, text, length, spacing);
 }
 
 UINT WINAPI RecordSetTextAlign(HDC dc, UINT align)
 {
     Record("SetTextAlign", dc).value = align;
-    return SetTextAlign(dc, align);
+    return next.setTextAlign(dc, align);
 }
 
 int WINAPI RecordSetBkMode(HDC dc, int mode)
 {
     Record("SetBkMode", dc).value = mode;
-    return SetBkMode(dc, mode);
+    return next.setBkMode(dc, mode);
 }
 
 COLORREF WINAPI RecordSetTextColor(HDC dc, COLORREF colour)
 {
     Record("SetTextColor", dc).colour = colour;
-    return SetTextColor(dc, colour);
+    return next.setTextColor(dc, colour);
 }
 
-void Patch(HMODULE module, const char* function, void* replacement)
+template <typename Function>
+void Patch(HMODULE module, const char* function, Function replacement, Function& passedTo)
 {
-    PatchImport(module, "gdi32.dll", function, replacement);
+    HookImport(module, "gdi32.dll", function, ImportLayer::RECORDER, replacement, &passedTo);
 }
 
 }
@@ -143,17 +160,17 @@ GdiRecorder::~GdiRecorder()
 void GdiRecorder::Install(HMODULE module)
 {
     active = this;
-    Patch(module, "CreatePen", reinterpret_cast<void*>(RecordCreatePen));
-    Patch(module, "CreateSolidBrush", reinterpret_cast<void*>(RecordCreateSolidBrush));
-    Patch(module, "CreateFontIndirectA", reinterpret_cast<void*>(RecordCreateFontIndirectA));
-    Patch(module, "DeleteObject", reinterpret_cast<void*>(RecordDeleteObject));
-    Patch(module, "SelectObject", reinterpret_cast<void*>(RecordSelectObject));
-    Patch(module, "GetStockObject", reinterpret_cast<void*>(RecordGetStockObject));
-    Patch(module, "Ellipse", reinterpret_cast<void*>(RecordEllipse));
-    Patch(module, "ExtTextOutA", reinterpret_cast<void*>(RecordExtTextOutA));
-    Patch(module, "SetTextAlign", reinterpret_cast<void*>(RecordSetTextAlign));
-    Patch(module, "SetBkMode", reinterpret_cast<void*>(RecordSetBkMode));
-    Patch(module, "SetTextColor", reinterpret_cast<void*>(RecordSetTextColor));
+    Patch(module, "CreatePen", RecordCreatePen, next.createPen);
+    Patch(module, "CreateSolidBrush", RecordCreateSolidBrush, next.createSolidBrush);
+    Patch(module, "CreateFontIndirectA", RecordCreateFontIndirectA, next.createFontIndirectA);
+    Patch(module, "DeleteObject", RecordDeleteObject, next.deleteObject);
+    Patch(module, "SelectObject", RecordSelectObject, next.selectObject);
+    Patch(module, "GetStockObject", RecordGetStockObject, next.getStockObject);
+    Patch(module, "Ellipse", RecordEllipse, next.ellipse);
+    Patch(module, "ExtTextOutA", RecordExtTextOutA, next.extTextOutA);
+    Patch(module, "SetTextAlign", RecordSetTextAlign, next.setTextAlign);
+    Patch(module, "SetBkMode", RecordSetBkMode, next.setBkMode);
+    Patch(module, "SetTextColor", RecordSetTextColor, next.setTextColor);
 }
 
 std::vector<GdiCall> GdiRecorder::Calls(const std::string& function) const

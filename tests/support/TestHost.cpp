@@ -1,5 +1,5 @@
 #include "tests/support/TestHost.h"
-#include "tests/support/ImportPatch.h"
+#include "tests/support/ImportHooks.h"
 #include "standin/library/StandIn.h"
 #include "standin/library/StandInEvents.h"
 #include "navigation/CameraFly.h"
@@ -219,7 +219,7 @@ void TestHost::Start()
     PrepareSupportLibrary();
     module = LoadLibraryA(setup.modulePath);
     ASSERT_TRUE(module) << setup.modulePath << " did not load, error " << GetLastError();
-    PatchImport(module, "user32.dll", "MessageBoxA", reinterpret_cast<void*>(RecordMessageBox));
+    HookImport(module, "user32.dll", "MessageBoxA", ImportLayer::STAND_IN, RecordMessageBox);
     if (setup.moduleLoaded)
         setup.moduleLoaded(module);
     shutDown = false;
@@ -265,6 +265,7 @@ void TestHost::Stop()
     Shutdown();
     if (stream.InsideCommand())
         ADD_FAILURE() << "the client's stream ends inside a camera command";
+    ForgetImportHooks(module);
     FreeLibrary(module);
     module = nullptr;
     messagePump = nullptr;

@@ -1,5 +1,5 @@
 #include "tests/support/TimerRecorder.h"
-#include "tests/support/ImportPatch.h"
+#include "tests/support/ImportHooks.h"
 #include <algorithm>
 
 TimerRecorder* TimerRecorder::active;
@@ -36,8 +36,8 @@ TimerRecorder::~TimerRecorder()
 void TimerRecorder::Install(HMODULE module)
 {
     active = this;
-    PatchImport(module, "user32.dll", "SetTimer", reinterpret_cast<void*>(RecordSetTimer));
-    PatchImport(module, "user32.dll", "KillTimer", reinterpret_cast<void*>(RecordKillTimer));
+    HookImport(module, "user32.dll", "SetTimer", ImportLayer::STAND_IN, RecordSetTimer);
+    HookImport(module, "user32.dll", "KillTimer", ImportLayer::STAND_IN, RecordKillTimer);
 }
 
 std::vector<RecordedTimer> TimerRecorder::Running()
