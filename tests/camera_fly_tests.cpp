@@ -1,8 +1,8 @@
 // The camera flight as the user and the host see it: Fly and Stop on the list window, the
 // ticks of the fly timer, and the camera lines that reach the game client, byte for byte.
-#include "tests/support/ImportHooks.h"
-#include "tests/support/ListWindowDriver.h"
-#include "tests/support/ModuleTest.h"
+#include "tests/support/imports/ImportHooks.h"
+#include "tests/support/windows/ListWindowDriver.h"
+#include "tests/support/host/ModuleTest.h"
 #include "navigation/CameraFly.h"
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 // The compass as the host sees it: a target picked in the list window, a paint on a real
 // device context, and the module's GDI calls recorded through its imports.
-#include "tests/support/Canvas.h"
-#include "tests/support/GdiRecorder.h"
-#include "tests/support/ImportHooks.h"
-#include "tests/support/ListWindowDriver.h"
-#include "tests/support/ModuleTest.h"
+#include "tests/support/pixels/Canvas.h"
+#include "tests/support/imports/GdiRecorder.h"
+#include "tests/support/imports/ImportHooks.h"
+#include "tests/support/windows/ListWindowDriver.h"
+#include "tests/support/host/ModuleTest.h"
 #include <cstdio>
 #include <cstring>
 #include <map>

@@ -1,14 +1,14 @@
 // The options dialog as a user works it: its template, the values it opens with, what OK takes
 // and what every other way of closing it leaves alone, its tab order, Beckon's toggle, and what
 // OK does to the fly timer, the settings file and the compass's pens.
-#include "tests/support/SaveBox.h"
-#include "tests/support/Canvas.h"
-#include "tests/support/DialogTemplate.h"
-#include "tests/support/GdiRecorder.h"
-#include "tests/support/ImportHooks.h"
-#include "tests/support/ModuleTest.h"
-#include "tests/support/ListWindowDriver.h"
-#include "tests/support/OptionsDialogDriver.h"
+#include "tests/support/host/SaveBox.h"
+#include "tests/support/pixels/Canvas.h"
+#include "tests/support/image/DialogTemplate.h"
+#include "tests/support/imports/GdiRecorder.h"
+#include "tests/support/imports/ImportHooks.h"
+#include "tests/support/host/ModuleTest.h"
+#include "tests/support/windows/ListWindowDriver.h"
+#include "tests/support/windows/OptionsDialogDriver.h"
 #include "navigation/CameraFly.h"
 #include "settings/Settings.h"
 #include "windows/Resource.h"

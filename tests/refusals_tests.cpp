@@ -1,12 +1,12 @@
 // What the module does when the system refuses it something the host's process usually has to
 // spare: the list view of its list window, a column or a row of it, or room in the thread's message
 // queue.
-#include "tests/support/ImportHooks.h"
-#include "tests/support/KnownSettings.h"
-#include "tests/support/ListViewWatch.h"
-#include "tests/support/ListWindowDriver.h"
-#include "tests/support/ModuleTest.h"
-#include "tests/support/ScreenScale.h"
+#include "tests/support/imports/ImportHooks.h"
+#include "tests/support/host/KnownSettings.h"
+#include "tests/support/windows/ListViewWatch.h"
+#include "tests/support/windows/ListWindowDriver.h"
+#include "tests/support/host/ModuleTest.h"
+#include "tests/support/windows/ScreenScale.h"
 #include <commctrl.h>
 #include <algorithm>
 #include <cstring>

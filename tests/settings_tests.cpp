@@ -1,11 +1,11 @@
 // "config.cfg" as the host and the user meet it: the defaults at the first start, what a file
 // brings back at the next start, files that are short, long or foreign, and saves that fail.
-#include "tests/support/KnownSettings.h"
-#include "tests/support/SaveBox.h"
-#include "tests/support/ListWindowDriver.h"
-#include "tests/support/ModuleTest.h"
-#include "tests/support/ImportHooks.h"
-#include "tests/support/ScreenScale.h"
+#include "tests/support/host/KnownSettings.h"
+#include "tests/support/host/SaveBox.h"
+#include "tests/support/windows/ListWindowDriver.h"
+#include "tests/support/host/ModuleTest.h"
+#include "tests/support/imports/ImportHooks.h"
+#include "tests/support/windows/ScreenScale.h"
 #include <algorithm>
 #include <climits>
 

@@ -5,16 +5,16 @@
 // mode box while a notice comes, in which the host switches the module off, or shuts it down
 // and unloads it at once. Whatever it does, nothing owed reaches the client or the host late or
 // not at all, a switch-off ends a flight at once, and nothing of an unloaded module runs again.
-#include "tests/support/Canvas.h"
-#include "tests/support/GdiRecorder.h"
-#include "tests/support/ImportHooks.h"
-#include "tests/support/KnownSettings.h"
-#include "tests/support/ListWindowDriver.h"
-#include "tests/support/ModuleRemains.h"
-#include "tests/support/OptionsDialogDriver.h"
-#include "tests/support/SystemLoops.h"
-#include "tests/support/TestHost.h"
-#include "tests/support/ThreadWindows.h"
+#include "tests/support/pixels/Canvas.h"
+#include "tests/support/imports/GdiRecorder.h"
+#include "tests/support/imports/ImportHooks.h"
+#include "tests/support/host/KnownSettings.h"
+#include "tests/support/windows/ListWindowDriver.h"
+#include "tests/support/host/ModuleRemains.h"
+#include "tests/support/windows/OptionsDialogDriver.h"
+#include "tests/support/windows/SystemLoops.h"
+#include "tests/support/host/TestHost.h"
+#include "tests/support/windows/ThreadWindows.h"
 #include "navigation/CameraFly.h"
 #include "windows/Resource.h"
 #include <commctrl.h>

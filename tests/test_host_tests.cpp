@@ -2,10 +2,10 @@
 // still run to its end, the allocation counter tells a double free from an address that a
 // module loaded anew took again before the counter was installed, and the hooks on one import
 // are chained by their layer whatever the order they were put on in.
-#include "tests/support/AllocationCounter.h"
-#include "tests/support/ImportHooks.h"
-#include "tests/support/ListWindowDriver.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/imports/AllocationCounter.h"
+#include "tests/support/imports/ImportHooks.h"
+#include "tests/support/windows/ListWindowDriver.h"
+#include "tests/support/host/TestHost.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <memory>

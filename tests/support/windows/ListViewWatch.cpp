@@ -1,4 +1,4 @@
-#include "tests/support/ListViewWatch.h"
+#include "tests/support/windows/ListViewWatch.h"
 #include <commctrl.h>
 
 ListViewWatch* ListViewWatch::watching;

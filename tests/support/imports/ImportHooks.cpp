@@ -1,4 +1,4 @@
-#include "tests/support/ImportHooks.h"
+#include "tests/support/imports/ImportHooks.h"
 #include <algorithm>
 #include <vector>
 

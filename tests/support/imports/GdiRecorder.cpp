@@ -1,5 +1,5 @@
-#include "tests/support/GdiRecorder.h"
-#include "tests/support/ImportHooks.h"
+#include "tests/support/imports/GdiRecorder.h"
+#include "tests/support/imports/ImportHooks.h"
 #include <algorithm>
 
 GdiRecorder* GdiRecorder::active;

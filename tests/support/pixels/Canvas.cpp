@@ -1,4 +1,4 @@
-#include "tests/support/Canvas.h"
+#include "tests/support/pixels/Canvas.h"
 #include <objbase.h>
 
 Canvas::Canvas(int width, int height, COLORREF background) : dib(width, height)

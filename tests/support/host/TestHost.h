@@ -2,7 +2,7 @@
 // library, loads a fresh Tandrel.dll, sends it events with their payloads and records what it
 // sends back (client texts, HostSetActive calls, message boxes).
 #pragma once
-#include "tests/support/ClientStreamCheck.h"
+#include "tests/support/host/ClientStreamCheck.h"
 #include <windows.h>
 #include <deque>
 #include <functional>

@@ -1,5 +1,5 @@
-#include "tests/support/ListWindowDriver.h"
-#include "tests/support/ThreadWindows.h"
+#include "tests/support/windows/ListWindowDriver.h"
+#include "tests/support/windows/ThreadWindows.h"
 #include "windows/Resource.h"
 #include "navigation/CameraFly.h"
 #include <commctrl.h>

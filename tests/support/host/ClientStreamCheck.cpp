@@ -1,4 +1,4 @@
-#include "tests/support/ClientStreamCheck.h"
+#include "tests/support/host/ClientStreamCheck.h"
 #include "standin/host/ClientStream.h"
 
 namespace {

@@ -11,7 +11,7 @@
 // The action runs only once the system is seen inside the loop (in its move or size, in menu
 // mode, the list view holding the mouse, the list dropped); the loop is ended only after it.
 #pragma once
-#include "tests/support/TestHost.h"
+#include "tests/support/host/TestHost.h"
 #include <windows.h>
 #include <functional>
 

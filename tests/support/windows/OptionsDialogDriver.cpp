@@ -1,5 +1,5 @@
-#include "tests/support/OptionsDialogDriver.h"
-#include "tests/support/ThreadWindows.h"
+#include "tests/support/windows/OptionsDialogDriver.h"
+#include "tests/support/windows/ThreadWindows.h"
 #include <vector>
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/support/DialogTemplate.h"
+#include "tests/support/image/DialogTemplate.h"
 #include <cctype>
 #include <cstring>
 

@@ -1,5 +1,5 @@
-#include "tests/support/TimerRecorder.h"
-#include "tests/support/ImportHooks.h"
+#include "tests/support/imports/TimerRecorder.h"
+#include "tests/support/imports/ImportHooks.h"
 #include <algorithm>
 
 TimerRecorder* TimerRecorder::active;

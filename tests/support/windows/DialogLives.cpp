@@ -1,4 +1,4 @@
-#include "tests/support/DialogLives.h"
+#include "tests/support/windows/DialogLives.h"
 #include <cstring>
 #include <map>
 

@@ -1,5 +1,5 @@
-#include "tests/support/PeImage.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/image/PeImage.h"
+#include "tests/support/host/TestHost.h"
 #include <windows.h>
 #include <cstddef>
 #include <cstring>

@@ -1,5 +1,5 @@
-#include "tests/support/AllocationCounter.h"
-#include "tests/support/ImportHooks.h"
+#include "tests/support/imports/AllocationCounter.h"
+#include "tests/support/imports/ImportHooks.h"
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <algorithm>

@@ -1,5 +1,5 @@
-#include "tests/support/DiskFaults.h"
-#include "tests/support/ImportHooks.h"
+#include "tests/support/imports/DiskFaults.h"
+#include "tests/support/imports/ImportHooks.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,5 +1,5 @@
-#include "tests/support/ModuleRemains.h"
-#include "tests/support/ThreadWindows.h"
+#include "tests/support/host/ModuleRemains.h"
+#include "tests/support/windows/ThreadWindows.h"
 
 std::vector<HWND> ModuleWindowsLeft(HWND gameWindow)
 {

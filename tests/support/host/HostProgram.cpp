@@ -1,5 +1,5 @@
-#include "tests/support/HostProgram.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/host/HostProgram.h"
+#include "tests/support/host/TestHost.h"
 #include <windows.h>
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/support/PngPixels.h"
+#include "tests/support/pixels/PngPixels.h"
 #include <wincodec.h>
 
 namespace {

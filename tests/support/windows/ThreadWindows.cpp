@@ -1,4 +1,4 @@
-#include "tests/support/ThreadWindows.h"
+#include "tests/support/windows/ThreadWindows.h"
 
 namespace {
 

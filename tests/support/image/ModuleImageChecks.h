@@ -2,7 +2,7 @@
 // in the player's package: a 32-bit DLL with the five entry points by name and ordinal, and
 // imports of system libraries only, none of them the language runtime's own machinery.
 #pragma once
-#include "tests/support/PeImage.h"
+#include "tests/support/image/PeImage.h"
 
 void ExpectTheFiveEntryPoints(const PeImage& image);
 void ExpectOnlySystemImports(const PeImage& image);

@@ -1,5 +1,5 @@
-#include "tests/support/TestHost.h"
-#include "tests/support/ImportHooks.h"
+#include "tests/support/host/TestHost.h"
+#include "tests/support/imports/ImportHooks.h"
 #include "standin/library/StandIn.h"
 #include "standin/library/StandInEvents.h"
 #include "navigation/CameraFly.h"

@@ -1,4 +1,4 @@
-#include "tests/support/ModuleImageChecks.h"
+#include "tests/support/image/ModuleImageChecks.h"
 #include <windows.h>
 #include <gtest/gtest.h>
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The message box a failed save shows, once for each save that failed.
 #pragma once
-#include "tests/support/TestHost.h"
+#include "tests/support/host/TestHost.h"
 #include <gtest/gtest.h>
 
 inline void ExpectTheSaveBoxes(const TestHost& host, size_t saves)

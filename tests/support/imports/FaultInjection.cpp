@@ -1,5 +1,5 @@
-#include "tests/support/FaultInjection.h"
-#include "tests/support/ImportHooks.h"
+#include "tests/support/imports/FaultInjection.h"
+#include "tests/support/imports/ImportHooks.h"
 #include <commctrl.h>
 #include <cstdio>
 #include <cstdlib>

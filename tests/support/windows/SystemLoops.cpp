@@ -1,4 +1,4 @@
-#include "tests/support/SystemLoops.h"
+#include "tests/support/windows/SystemLoops.h"
 #include "windows/Resource.h"
 #include <gtest/gtest.h>
 #include <commctrl.h>
