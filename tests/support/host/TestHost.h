@@ -40,7 +40,7 @@ struct HostSetup {
     int clientHeight = 480;
     std::vector<unsigned> emptySlots;
     std::string folderOverride;     // told to the module instead of the fresh temporary folder
-    std::function<void(HMODULE)> moduleLoaded;  // runs before OnLoad, e.g. to hook imports (ImportHooks.h)
+    std::function<void(HMODULE)> moduleLoaded;  // runs before OnLoad, e.g. to hook imports (imports/ImportHooks.h)
 };
 
 class TestHost {
