@@ -2,10 +2,10 @@
 // process on the same display, and prints the ratios with their goals; then the same cases at
 // three sizes, to show whether the cost grows as the work does.
 #include "bench/BenchTimer.h"
-#include "tests/support/HeapUse.h"
-#include "tests/support/Canvas.h"
-#include "tests/support/ListWindowDriver.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/host/HeapUse.h"
+#include "tests/support/pixels/Canvas.h"
+#include "tests/support/windows/ListWindowDriver.h"
+#include "tests/support/host/TestHost.h"
 #include "standin/library/StandIn.h"
 #include "standin/library/StandInEvents.h"
 #include <commctrl.h>

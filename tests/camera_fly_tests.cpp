@@ -1,8 +1,8 @@
 // The camera flight as the user and the host see it: Fly and Stop on the list window, the
 // ticks of the fly timer, and the camera lines that reach the game client, byte for byte.
-#include "tests/support/ImportPatch.h"
-#include "tests/support/ListWindowDriver.h"
-#include "tests/support/ModuleTest.h"
+#include "tests/support/imports/ImportHooks.h"
+#include "tests/support/windows/ListWindowDriver.h"
+#include "tests/support/host/ModuleTest.h"
 #include "navigation/CameraFly.h"
 #include <string>
 #include <vector>
@@ -54,9 +54,8 @@ protected:
     {
         ModuleTest::SetUp();
         timerCalls.clear();
-        realSetTimer = reinterpret_cast<decltype(&SetTimer)>(
-            PatchImport(host.Module(), "user32.dll", "SetTimer", reinterpret_cast<void*>(RecordSetTimer)));
-        ASSERT_TRUE(realSetTimer);
+        ASSERT_TRUE(HookImport(host.Module(), "user32.dll", "SetTimer", ImportLayer::RECORDER, RecordSetTimer,
+                               &realSetTimer));
     }
 
     // The player stands on (px, py), the dream "Goal" on (gx, gy), and the list has it picked.

@@ -1,9 +1,9 @@
 // The compass's fonts on a system without an "Arial" face: ctest runs this suite in a Wine
 // prefix made with TANDREL_NO_ARIAL set, where nothing answers to that name.
-#include "tests/support/Canvas.h"
-#include "tests/support/GdiRecorder.h"
-#include "tests/support/ListWindowDriver.h"
-#include "tests/support/ModuleTest.h"
+#include "tests/support/pixels/Canvas.h"
+#include "tests/support/imports/GdiRecorder.h"
+#include "tests/support/windows/ListWindowDriver.h"
+#include "tests/support/host/ModuleTest.h"
 #include <cstring>
 
 namespace {

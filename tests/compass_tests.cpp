@@ -1,10 +1,10 @@
 // The compass as the host sees it: a target picked in the list window, a paint on a real
 // device context, and the module's GDI calls recorded through its imports.
-#include "tests/support/Canvas.h"
-#include "tests/support/GdiRecorder.h"
-#include "tests/support/ImportPatch.h"
-#include "tests/support/ListWindowDriver.h"
-#include "tests/support/ModuleTest.h"
+#include "tests/support/pixels/Canvas.h"
+#include "tests/support/imports/GdiRecorder.h"
+#include "tests/support/imports/ImportHooks.h"
+#include "tests/support/windows/ListWindowDriver.h"
+#include "tests/support/host/ModuleTest.h"
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -561,24 +561,28 @@ std::ostream& operator<<(std::ostream& out, const WindowDc& taken)
 
 std::vector<WindowDc> dcsTaken;
 std::vector<WindowDc> dcsReleased;
+decltype(&GetDC) nextGetDC;
+decltype(&GetWindowDC) nextGetWindowDC;
+decltype(&GetDCEx) nextGetDCEx;
+decltype(&ReleaseDC) nextReleaseDC;
 
 HDC WINAPI RecordGetDC(HWND window)
 {
-    HDC dc = GetDC(window);
+    HDC dc = nextGetDC(window);
     dcsTaken.push_back({window, dc});
     return dc;
 }
 
 HDC WINAPI RecordGetWindowDC(HWND window)
 {
-    HDC dc = GetWindowDC(window);
+    HDC dc = nextGetWindowDC(window);
     dcsTaken.push_back({window, dc});
     return dc;
 }
 
 HDC WINAPI RecordGetDCEx(HWND window, HRGN region, DWORD flags)
 {
-    HDC dc = GetDCEx(window, region, flags);
+    HDC dc = nextGetDCEx(window, region, flags);
     dcsTaken.push_back({window, dc});
     return dc;
 }
@@ -586,7 +590,7 @@ HDC WINAPI RecordGetDCEx(HWND window, HRGN region, DWORD flags)
 int WINAPI RecordReleaseDC(HWND window, HDC dc)
 {
     dcsReleased.push_back({window, dc});
-    return ReleaseDC(window, dc);
+    return nextReleaseDC(window, dc);
 }
 
 }
@@ -603,10 +607,10 @@ TEST(CompassFontLookup, GivesBackTheDeviceContextItTakesAtStartUp)
         TestHost host;
         host.setup.gameWindow = gameWindow;
         host.setup.moduleLoaded = [](HMODULE module) {
-            PatchImport(module, "user32.dll", "GetDC", reinterpret_cast<void*>(RecordGetDC));
-            PatchImport(module, "user32.dll", "GetWindowDC", reinterpret_cast<void*>(RecordGetWindowDC));
-            PatchImport(module, "user32.dll", "GetDCEx", reinterpret_cast<void*>(RecordGetDCEx));
-            PatchImport(module, "user32.dll", "ReleaseDC", reinterpret_cast<void*>(RecordReleaseDC));
+            HookImport(module, "user32.dll", "GetDC", ImportLayer::RECORDER, RecordGetDC, &nextGetDC);
+            HookImport(module, "user32.dll", "GetWindowDC", ImportLayer::RECORDER, RecordGetWindowDC, &nextGetWindowDC);
+            HookImport(module, "user32.dll", "GetDCEx", ImportLayer::RECORDER, RecordGetDCEx, &nextGetDCEx);
+            HookImport(module, "user32.dll", "ReleaseDC", ImportLayer::RECORDER, RecordReleaseDC, &nextReleaseDC);
         };
         host.Start();
         ASSERT_EQ(1u, dcsTaken.size()) << "one context for the font lookup";

@@ -7,17 +7,17 @@
 // module's heap blocks, GDI objects, handles and windows all given back, "config.cfg" either the
 // old file or a complete new one and no "config.tmp" left, and the save box shown exactly when
 // a save failed.
-#include "tests/support/AllocationCounter.h"
-#include "tests/support/Canvas.h"
-#include "tests/support/FaultInjection.h"
-#include "tests/support/GdiRecorder.h"
-#include "tests/support/HandleUse.h"
-#include "tests/support/KnownSettings.h"
-#include "tests/support/ListWindowDriver.h"
-#include "tests/support/ModuleRemains.h"
-#include "tests/support/OptionsDialogDriver.h"
-#include "tests/support/ScreenScale.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/imports/AllocationCounter.h"
+#include "tests/support/pixels/Canvas.h"
+#include "tests/support/imports/FaultInjection.h"
+#include "tests/support/imports/GdiRecorder.h"
+#include "tests/support/host/HandleUse.h"
+#include "tests/support/host/KnownSettings.h"
+#include "tests/support/windows/ListWindowDriver.h"
+#include "tests/support/host/ModuleRemains.h"
+#include "tests/support/windows/OptionsDialogDriver.h"
+#include "tests/support/windows/ScreenScale.h"
+#include "tests/support/host/TestHost.h"
 #include "windows/Resource.h"
 #include <gtest/gtest.h>
 #include <csignal>

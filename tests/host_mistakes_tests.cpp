@@ -1,13 +1,13 @@
 // A host that gets its side wrong: no support library, a library without the function table,
 // empty slots in the table, no game window. The module must never call through what is
 // missing, and go on working with what is there.
-#include "tests/support/ImportPatch.h"
-#include "tests/support/KnownSettings.h"
-#include "tests/support/ListWindowDriver.h"
-#include "tests/support/OptionsDialogDriver.h"
-#include "tests/support/SaveBox.h"
-#include "tests/support/ScreenScale.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/imports/ImportHooks.h"
+#include "tests/support/host/KnownSettings.h"
+#include "tests/support/windows/ListWindowDriver.h"
+#include "tests/support/windows/OptionsDialogDriver.h"
+#include "tests/support/host/SaveBox.h"
+#include "tests/support/windows/ScreenScale.h"
+#include "tests/support/host/TestHost.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 
@@ -196,7 +196,7 @@ TEST(HostMistakes, RepaintsGoToTheGameWindowOrNowhere)
         TestHost host;
         host.setup.gameWindow = gameWindow;
         host.setup.moduleLoaded = [](HMODULE module) {
-            PatchImport(module, "user32.dll", "InvalidateRect", reinterpret_cast<void*>(RecordInvalidateRect));
+            HookImport(module, "user32.dll", "InvalidateRect", ImportLayer::STAND_IN, RecordInvalidateRect);
         };
         host.Start();
         invalidated.clear();

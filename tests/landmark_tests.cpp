@@ -1,8 +1,8 @@
 // The landmarks the server reports, as the list window shows them: adds, replacements,
 // removals, the range and name rules, the map reset, and payloads the host gets wrong.
-#include "tests/support/AllocationCounter.h"
-#include "tests/support/ListWindowDriver.h"
-#include "tests/support/ModuleTest.h"
+#include "tests/support/imports/AllocationCounter.h"
+#include "tests/support/windows/ListWindowDriver.h"
+#include "tests/support/host/ModuleTest.h"
 #include <cstring>
 #include <functional>
 #include <string>

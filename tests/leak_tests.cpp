@@ -6,13 +6,13 @@
 // takes
 //   leak_tests.exe --confirmations=N
 // for the number of option confirmations among the thousand size changes (100 by default).
-#include "tests/support/AllocationCounter.h"
-#include "tests/support/GdiRecorder.h"
-#include "tests/support/HeapUse.h"
-#include "tests/support/ListWindowDriver.h"
-#include "tests/support/ModuleRemains.h"
-#include "tests/support/OptionsDialogDriver.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/imports/AllocationCounter.h"
+#include "tests/support/imports/GdiRecorder.h"
+#include "tests/support/host/HeapUse.h"
+#include "tests/support/windows/ListWindowDriver.h"
+#include "tests/support/host/ModuleRemains.h"
+#include "tests/support/windows/OptionsDialogDriver.h"
+#include "tests/support/host/TestHost.h"
 #include "windows/Resource.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The list window as a user works it: the order of its rows, picking the target, the mode
 // drop-down, closing and reopening, and its size limits.
-#include "tests/support/Canvas.h"
-#include "tests/support/HostProgram.h"
-#include "tests/support/ListViewWatch.h"
-#include "tests/support/ListWindowDriver.h"
-#include "tests/support/ModuleTest.h"
-#include "tests/support/OptionsDialogDriver.h"
-#include "tests/support/ScreenScale.h"
+#include "tests/support/pixels/Canvas.h"
+#include "tests/support/host/HostProgram.h"
+#include "tests/support/windows/ListViewWatch.h"
+#include "tests/support/windows/ListWindowDriver.h"
+#include "tests/support/host/ModuleTest.h"
+#include "tests/support/windows/OptionsDialogDriver.h"
+#include "tests/support/windows/ScreenScale.h"
 #include "windows/Resource.h"
 #include <commctrl.h>
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The module's boundary: what the DLL exports and imports, binding to the host, the version
 // warning, and a host that leaves out parts of its library.
-#include "tests/support/ModuleTest.h"
-#include "tests/support/ModuleImageChecks.h"
+#include "tests/support/host/ModuleTest.h"
+#include "tests/support/image/ModuleImageChecks.h"
 #include <algorithm>
 #include <cctype>
 

@@ -1,14 +1,14 @@
 // The options dialog as a user works it: its template, the values it opens with, what OK takes
 // and what every other way of closing it leaves alone, its tab order, Beckon's toggle, and what
 // OK does to the fly timer, the settings file and the compass's pens.
-#include "tests/support/SaveBox.h"
-#include "tests/support/Canvas.h"
-#include "tests/support/DialogTemplate.h"
-#include "tests/support/GdiRecorder.h"
-#include "tests/support/ImportPatch.h"
-#include "tests/support/ModuleTest.h"
-#include "tests/support/ListWindowDriver.h"
-#include "tests/support/OptionsDialogDriver.h"
+#include "tests/support/host/SaveBox.h"
+#include "tests/support/pixels/Canvas.h"
+#include "tests/support/image/DialogTemplate.h"
+#include "tests/support/imports/GdiRecorder.h"
+#include "tests/support/imports/ImportHooks.h"
+#include "tests/support/host/ModuleTest.h"
+#include "tests/support/windows/ListWindowDriver.h"
+#include "tests/support/windows/OptionsDialogDriver.h"
 #include "navigation/CameraFly.h"
 #include "settings/Settings.h"
 #include "windows/Resource.h"
@@ -495,17 +495,19 @@ std::ostream& operator<<(std::ostream& out, const TimerCall& call)
 }
 
 std::vector<TimerCall> timerCalls;
+decltype(&SetTimer) nextSetTimer;
+decltype(&KillTimer) nextKillTimer;
 
 UINT_PTR WINAPI RecordSetTimer(HWND window, UINT_PTR id, UINT period, TIMERPROC procedure)
 {
     timerCalls.push_back({"SetTimer", window, id, period});
-    return SetTimer(window, id, period, procedure);
+    return nextSetTimer(window, id, period, procedure);
 }
 
 BOOL WINAPI RecordKillTimer(HWND window, UINT_PTR id)
 {
     timerCalls.push_back({"KillTimer", window, id, 0});
-    return KillTimer(window, id);
+    return nextKillTimer(window, id);
 }
 
 class OptionsFlyTimerTest : public OptionsDialogTest {
@@ -513,8 +515,10 @@ protected:
     void SetUp() override
     {
         OptionsDialogTest::SetUp();
-        ASSERT_TRUE(PatchImport(host.Module(), "user32.dll", "SetTimer", reinterpret_cast<void*>(RecordSetTimer)));
-        ASSERT_TRUE(PatchImport(host.Module(), "user32.dll", "KillTimer", reinterpret_cast<void*>(RecordKillTimer)));
+        ASSERT_TRUE(HookImport(host.Module(), "user32.dll", "SetTimer", ImportLayer::RECORDER, RecordSetTimer,
+                               &nextSetTimer));
+        ASSERT_TRUE(HookImport(host.Module(), "user32.dll", "KillTimer", ImportLayer::RECORDER, RecordKillTimer,
+                               &nextKillTimer));
         host.SendPosition(10, 10);
         host.SendDream("Goal", 10, 40);
         host.Activate(true);
@@ -643,9 +647,8 @@ TEST_F(OptionsDialogTest, AFileThatCannotBeWrittenIsReportedWhileTheDialogIsOpen
     StoreWithOk(ChangedFields());
     std::string stored = ReadFileBytes(host.ConfigPath());
     SetFileAttributesA(host.ConfigPath().c_str(), FILE_ATTRIBUTE_READONLY);
-    recordBox = reinterpret_cast<decltype(&MessageBoxA)>(
-        PatchImport(host.Module(), "user32.dll", "MessageBoxA", reinterpret_cast<void*>(NoteTheDialogAtTheBox)));
-    ASSERT_TRUE(recordBox);
+    ASSERT_TRUE(HookImport(host.Module(), "user32.dll", "MessageBoxA", ImportLayer::RECORDER, NoteTheDialogAtTheBox,
+                           &recordBox));
     dialogsOpenAtTheBox = -1;
 
     OptionsDialogDriver dialog = Open();

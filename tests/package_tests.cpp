@@ -1,8 +1,8 @@
 // The player's package, unpacked beside the suite by the step before it: what is in it, and
 // that the stripped module in it carries its version, keeps its boundary and still works.
-#include "tests/support/ListWindowDriver.h"
-#include "tests/support/ModuleTest.h"
-#include "tests/support/ModuleImageChecks.h"
+#include "tests/support/windows/ListWindowDriver.h"
+#include "tests/support/host/ModuleTest.h"
+#include "tests/support/image/ModuleImageChecks.h"
 #include <algorithm>
 #include <cctype>
 

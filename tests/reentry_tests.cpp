@@ -2,15 +2,15 @@
 // actions dispatched from inside HostSendToClient, HostSetActive and the modal loop of every
 // message box the module shows. Whatever comes back in, the module must free each record once,
 // keep its rows, flight and windows in step, and leave nothing behind after Shutdown.
-#include "tests/support/AllocationCounter.h"
-#include "tests/support/Canvas.h"
-#include "tests/support/DiskFaults.h"
-#include "tests/support/GdiRecorder.h"
-#include "tests/support/ListWindowDriver.h"
-#include "tests/support/ModuleRemains.h"
-#include "tests/support/OptionsDialogDriver.h"
-#include "tests/support/ScreenScale.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/imports/AllocationCounter.h"
+#include "tests/support/pixels/Canvas.h"
+#include "tests/support/imports/DiskFaults.h"
+#include "tests/support/imports/GdiRecorder.h"
+#include "tests/support/windows/ListWindowDriver.h"
+#include "tests/support/host/ModuleRemains.h"
+#include "tests/support/windows/OptionsDialogDriver.h"
+#include "tests/support/windows/ScreenScale.h"
+#include "tests/support/host/TestHost.h"
 #include "windows/Resource.h"
 #include <gtest/gtest.h>
 #include <windows.h>

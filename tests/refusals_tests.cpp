@@ -1,12 +1,12 @@
 // What the module does when the system refuses it something the host's process usually has to
 // spare: the list view of its list window, a column or a row of it, or room in the thread's message
 // queue.
-#include "tests/support/ImportPatch.h"
-#include "tests/support/KnownSettings.h"
-#include "tests/support/ListViewWatch.h"
-#include "tests/support/ListWindowDriver.h"
-#include "tests/support/ModuleTest.h"
-#include "tests/support/ScreenScale.h"
+#include "tests/support/imports/ImportHooks.h"
+#include "tests/support/host/KnownSettings.h"
+#include "tests/support/windows/ListViewWatch.h"
+#include "tests/support/windows/ListWindowDriver.h"
+#include "tests/support/host/ModuleTest.h"
+#include "tests/support/windows/ScreenScale.h"
 #include <commctrl.h>
 #include <algorithm>
 #include <cstring>
@@ -62,14 +62,13 @@ public:
         : module(module), column(column), rows(std::move(rows))
     {
         current = this;
-        real = reinterpret_cast<decltype(&SendMessageA)>(
-            PatchImport(module, "user32.dll", "SendMessageA", reinterpret_cast<void*>(Refuse)));
+        HookImport(module, "user32.dll", "SendMessageA", ImportLayer::REFUSAL, Refuse, &real);
     }
     ~ListViewInsertRefusal() { Lift(); }
     void Lift()
     {
         if (real)
-            PatchImport(module, "user32.dll", "SendMessageA", reinterpret_cast<void*>(real));
+            UnhookImport(module, "user32.dll", "SendMessageA", Refuse);
         real = nullptr;
     }
     bool Installed() const { return real != nullptr; }
@@ -231,7 +230,7 @@ TEST_F(RefusalTest, AListWhoseResumeCannotBePostedIsNotLeftFrozen)
     host.Activate(true);
     ListWindowDriver list(host.GameWindow());
     ASSERT_TRUE(list.Exists());
-    ASSERT_TRUE(PatchImport(host.Module(), "user32.dll", "PostMessageA", reinterpret_cast<void*>(RefusePost)));
+    ASSERT_TRUE(HookImport(host.Module(), "user32.dll", "PostMessageA", ImportLayer::REFUSAL, RefusePost));
     ListViewWatch watch(list.List());
     for (int i = 0; i < 5; ++i)
         host.SendDream(("Dream " + std::to_string(i)).c_str(), i, 0);
@@ -254,13 +253,12 @@ TEST_F(RefusalTest, AFlightWhoseTimerIsRefusedDoesNotStart)
     host.PumpMessages();
     ListWindowDriver list(host.GameWindow());
     list.SelectRow("Tower");
-    void* realSetTimer = PatchImport(host.Module(), "user32.dll", "SetTimer", reinterpret_cast<void*>(RefuseTimer));
-    ASSERT_TRUE(realSetTimer);
+    ASSERT_TRUE(HookImport(host.Module(), "user32.dll", "SetTimer", ImportLayer::REFUSAL, RefuseTimer));
     list.ClickFly();
     EXPECT_EQ("Fly", list.FlyText());
     EXPECT_TRUE(host.clientTexts.empty()) << "a flight without a timer moved the camera";
 
-    PatchImport(host.Module(), "user32.dll", "SetTimer", realSetTimer);
+    UnhookImport(host.Module(), "user32.dll", "SetTimer", RefuseTimer);
     list.ClickFly();
     EXPECT_EQ("Stop", list.FlyText());
     EXPECT_EQ(4u, host.clientTexts.size()) << "the first step of the flight";

@@ -2,9 +2,9 @@
 // each unload must give back everything its load took, the language runtime's share too. The
 // heaps are walked and the handles probed from outside, after a few rounds that bring them to
 // their working size.
-#include "tests/support/HandleUse.h"
-#include "tests/support/HeapUse.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/host/HandleUse.h"
+#include "tests/support/host/HeapUse.h"
+#include "tests/support/host/TestHost.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <chrono>

@@ -2,11 +2,11 @@
 // length from 0 to 200, with and without the magic. Start-up never crashes, every field then in
 // force comes from the file's own bytes or from the defaults and from nowhere else, and the
 // module goes on working with whatever values the file held.
-#include "tests/support/KnownSettings.h"
-#include "tests/support/Canvas.h"
-#include "tests/support/ListWindowDriver.h"
-#include "tests/support/OptionsDialogDriver.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/host/KnownSettings.h"
+#include "tests/support/pixels/Canvas.h"
+#include "tests/support/windows/ListWindowDriver.h"
+#include "tests/support/windows/OptionsDialogDriver.h"
+#include "tests/support/host/TestHost.h"
 #include "windows/Resource.h"
 #include <gtest/gtest.h>
 #include <random>

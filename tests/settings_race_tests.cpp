@@ -3,9 +3,9 @@
 // settings at once. Whichever saves last, the file ends as one of the two saves whole; neither
 // shows the failure box, and no temporary file is left.
 #include "tests/saver/SaveRace.h"
-#include "tests/support/HostProgram.h"
-#include "tests/support/KnownSettings.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/host/HostProgram.h"
+#include "tests/support/host/KnownSettings.h"
+#include "tests/support/host/TestHost.h"
 #include <gtest/gtest.h>
 #include <cstring>
 

@@ -1,11 +1,11 @@
 // "config.cfg" as the host and the user meet it: the defaults at the first start, what a file
 // brings back at the next start, files that are short, long or foreign, and saves that fail.
-#include "tests/support/KnownSettings.h"
-#include "tests/support/SaveBox.h"
-#include "tests/support/ListWindowDriver.h"
-#include "tests/support/ModuleTest.h"
-#include "tests/support/ImportPatch.h"
-#include "tests/support/ScreenScale.h"
+#include "tests/support/host/KnownSettings.h"
+#include "tests/support/host/SaveBox.h"
+#include "tests/support/windows/ListWindowDriver.h"
+#include "tests/support/host/ModuleTest.h"
+#include "tests/support/imports/ImportHooks.h"
+#include "tests/support/windows/ScreenScale.h"
 #include <algorithm>
 #include <climits>
 
@@ -290,6 +290,7 @@ BOOL WINAPI RefuseMove(LPCSTR, LPCSTR, DWORD)
 struct FailingStep {
     const char* function;
     void* replacement;
+    void* next;
 };
 
 }
@@ -297,11 +298,11 @@ struct FailingStep {
 TEST(SettingsSave, AStepThatFailsLeavesTheOldFileByteForByteAndNoTemporaryFile)
 {
     const FailingStep steps[] = {
-        {"CreateFileA", reinterpret_cast<void*>(RefuseCreate)},
-        {"WriteFile", reinterpret_cast<void*>(RefuseWrite)},
-        {"WriteFile", reinterpret_cast<void*>(WriteShort)},
-        {"FlushFileBuffers", reinterpret_cast<void*>(RefuseFlush)},
-        {"MoveFileExA", reinterpret_cast<void*>(RefuseMove)},
+        {"CreateFileA", reinterpret_cast<void*>(RefuseCreate), nullptr},
+        {"WriteFile", reinterpret_cast<void*>(RefuseWrite), nullptr},
+        {"WriteFile", reinterpret_cast<void*>(WriteShort), &realWriteFile},
+        {"FlushFileBuffers", reinterpret_cast<void*>(RefuseFlush), nullptr},
+        {"MoveFileExA", reinterpret_cast<void*>(RefuseMove), nullptr},
     };
     for (const FailingStep& step : steps) {
         SCOPED_TRACE(step.function);
@@ -309,10 +310,9 @@ TEST(SettingsSave, AStepThatFailsLeavesTheOldFileByteForByteAndNoTemporaryFile)
         WriteFileBytes(host.ConfigPath(), CHOSEN);
         host.Start();
         WriteFileBytes(host.ConfigPath(), DEFAULTS);
-        void* original = PatchImport(host.Module(), "kernel32.dll", step.function, step.replacement);
-        ASSERT_NE(nullptr, original) << "the module does not import " << step.function;
-        if (step.replacement == reinterpret_cast<void*>(WriteShort))
-            realWriteFile = reinterpret_cast<decltype(&WriteFile)>(original);
+        ASSERT_TRUE(HookImportAddress(host.Module(), "kernel32.dll", step.function, ImportLayer::REFUSAL,
+                                      step.replacement, step.next))
+            << "the module does not import " << step.function;
 
         host.Shutdown();
         ExpectTheSaveBox(host);

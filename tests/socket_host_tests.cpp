@@ -5,16 +5,16 @@
 // mode box while a notice comes, in which the host switches the module off, or shuts it down
 // and unloads it at once. Whatever it does, nothing owed reaches the client or the host late or
 // not at all, a switch-off ends a flight at once, and nothing of an unloaded module runs again.
-#include "tests/support/Canvas.h"
-#include "tests/support/GdiRecorder.h"
-#include "tests/support/ImportPatch.h"
-#include "tests/support/KnownSettings.h"
-#include "tests/support/ListWindowDriver.h"
-#include "tests/support/ModuleRemains.h"
-#include "tests/support/OptionsDialogDriver.h"
-#include "tests/support/SystemLoops.h"
-#include "tests/support/TestHost.h"
-#include "tests/support/ThreadWindows.h"
+#include "tests/support/pixels/Canvas.h"
+#include "tests/support/imports/GdiRecorder.h"
+#include "tests/support/imports/ImportHooks.h"
+#include "tests/support/host/KnownSettings.h"
+#include "tests/support/windows/ListWindowDriver.h"
+#include "tests/support/host/ModuleRemains.h"
+#include "tests/support/windows/OptionsDialogDriver.h"
+#include "tests/support/windows/SystemLoops.h"
+#include "tests/support/host/TestHost.h"
+#include "tests/support/windows/ThreadWindows.h"
 #include "navigation/CameraFly.h"
 #include "windows/Resource.h"
 #include <commctrl.h>
@@ -200,14 +200,14 @@ void ServeUntilGone(HWND window, DWORD milliseconds)
 
 // The module's SetTimer, refused while `refuseTimers` is set.
 typedef UINT_PTR(WINAPI* SetTimerFunction)(HWND, UINT_PTR, UINT, TIMERPROC);
-SetTimerFunction systemSetTimer;
+SetTimerFunction nextSetTimer;
 bool refuseTimers;
 
 UINT_PTR WINAPI SetTimerUnlessRefused(HWND window, UINT_PTR id, UINT period, TIMERPROC procedure)
 {
     if (refuseTimers)
         return 0;
-    return systemSetTimer(window, id, period, procedure);
+    return nextSetTimer(window, id, period, procedure);
 }
 
 // Follows the list view's own mouse messages: a destruction of the list view while it is still
@@ -335,8 +335,7 @@ protected:
         WriteFileBytes(host.ConfigPath(), SettingsWithFlyDelay(FAST_FLY_DELAY));
         host.setup.moduleLoaded = [this](HMODULE module) {
             gdi.Install(module);
-            systemSetTimer = reinterpret_cast<SetTimerFunction>(
-                PatchImport(module, "user32.dll", "SetTimer", reinterpret_cast<void*>(SetTimerUnlessRefused)));
+            HookImport(module, "user32.dll", "SetTimer", ImportLayer::REFUSAL, SetTimerUnlessRefused, &nextSetTimer);
         };
         refuseTimers = false;
         NotePlaying(testing::UnitTest::GetInstance()->current_test_info()->name());

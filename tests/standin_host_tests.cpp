@@ -1,9 +1,9 @@
 // The stand-in host program as a person runs it: session scripts replayed against the module,
 // the complaint about a bad line, and the pictures and transcript a run leaves behind.
-#include "tests/support/HostProgram.h"
-#include "tests/support/PngPixels.h"
-#include "tests/support/ScreenScale.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/host/HostProgram.h"
+#include "tests/support/pixels/PngPixels.h"
+#include "tests/support/windows/ScreenScale.h"
+#include "tests/support/host/TestHost.h"
 #include <gtest/gtest.h>
 #include <commctrl.h>
 

@@ -3,8 +3,8 @@
 // down, which saves. Usage: racing_saver.exe FOLDER SAVER ROUNDS RACE. Exits with the number of
 // rounds in which its save showed the failure box, or 100 when the race was not run to its end.
 #include "tests/saver/SaveRace.h"
-#include "tests/support/ListWindowDriver.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/windows/ListWindowDriver.h"
+#include "tests/support/host/TestHost.h"
 #include <commctrl.h>
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 #include "tests/storm/SocketHost.h"
-#include "tests/support/ThreadWindows.h"
+#include "tests/support/windows/ThreadWindows.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // on each of the module's windows, and a look at whether any window of the process still runs
 // code of the module's image, for after a Shutdown and after the image was unloaded.
 #pragma once
-#include "tests/support/SystemLoops.h"
+#include "tests/support/windows/SystemLoops.h"
 #include <windows.h>
 #include <string>
 #include <vector>

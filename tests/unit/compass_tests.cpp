@@ -7,7 +7,7 @@
 #include "navigation/Bearing.h"
 #include "navigation/Positions.h"
 #include "settings/Settings.h"
-#include "tests/support/Canvas.h"
+#include "tests/support/pixels/Canvas.h"
 #include <gtest/gtest.h>
 #include <climits>
 #include <cstring>
