@@ -6,8 +6,11 @@
 set -euo pipefail
 bin="$1" folder="$2" manifest="$3"
 rm -rf "$folder"
-mkdir -p "$(dirname "$folder")"
-cp -al "$bin" "$folder"
+mkdir -p "$folder"
+# The package suite's unpacked copy is left out: the normal run's own step rewrites it meanwhile.
+for entry in "$bin"/*; do
+    [ "$(basename "$entry")" = package ] || cp -al "$entry" "$folder/"
+done
 for program in "$folder"/*.exe; do
     cp "$manifest" "$program.manifest"
 done
