@@ -2,7 +2,7 @@
 #include "landmarks/Landmarks.h"
 #include "landmarks/RecordPool.h"
 #include "landmarks/TargetLoss.h"
-#include "windows/ListSync.h"
+#include "landmarks/ListSync.h"
 #include <algorithm>
 #include <new>
 

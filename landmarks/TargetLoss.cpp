@@ -3,7 +3,7 @@
 #include "host/HostInterface.h"
 #include "host/HostOutbox.h"
 #include "navigation/CameraFly.h"
-#include "windows/ListSync.h"
+#include "landmarks/ListSync.h"
 
 void DropLostTarget()
 {

@@ -1,7 +1,7 @@
 // The rows a landmark has in the list window's list view: their texts, their order, and keeping
-// them in step with the grids while the window shows that kind (windows/ListSync.h).
+// them in step with the grids while the window shows that kind (landmarks/ListSync.h).
 #pragma once
-#include "windows/ListSync.h"
+#include "landmarks/ListSync.h"
 #include "landmarks/Landmarks.h"
 #include <windows.h>
 

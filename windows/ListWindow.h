@@ -1,7 +1,7 @@
 // The landmark list window: the dreams or the delta objects, sorted, to pick the target from.
 #pragma once
 #include "windows/DialogActivity.h"
-#include "windows/ListSync.h"
+#include "landmarks/ListSync.h"
 #include <windows.h>
 
 extern int listMode;

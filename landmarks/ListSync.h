@@ -1,6 +1,7 @@
 // What the landmark grids reach of the list window: whether it is open and which kind it shows,
 // and the calls that keep its rows in step with the grids while it shows their kind. Nothing
-// else of the list is theirs.
+// else of the list is theirs. The grids declare what they need here and the list window
+// (windows/) provides it, so that the grids include nothing of the windows.
 #pragma once
 #include "landmarks/Landmarks.h"
 #include <windows.h>
