@@ -4,6 +4,7 @@
 // keep its rows, flight and windows in step, and leave nothing behind after Shutdown.
 #include "tests/support/imports/AllocationCounter.h"
 #include "tests/support/pixels/Canvas.h"
+#include "tests/support/windows/CreationHook.h"
 #include "tests/support/imports/DiskFaults.h"
 #include "tests/support/imports/GdiRecorder.h"
 #include "tests/support/windows/ListWindowDriver.h"
@@ -716,38 +717,6 @@ TEST_F(ReentryTest, FlyClickedInsideTheLinesThatEndAFlightStartsFromThePlayer)
 }
 
 namespace {
-
-// A thread hook of the host's that sees each window as the system begins to make it.
-class CreationHook {
-public:
-    explicit CreationHook(std::function<void(const char* caption)> seen)
-    {
-        current = this;
-        this->seen = std::move(seen);
-        hook = SetWindowsHookExA(WH_CBT, See, nullptr, GetCurrentThreadId());
-    }
-    ~CreationHook()
-    {
-        UnhookWindowsHookEx(hook);
-        current = nullptr;
-    }
-
-private:
-    static LRESULT CALLBACK See(int code, WPARAM wParam, LPARAM lParam)
-    {
-        if (code == HCBT_CREATEWND && current) {
-            const CREATESTRUCTA* create = reinterpret_cast<const CBT_CREATEWNDA*>(lParam)->lpcs;
-            if (create->lpszName && !IS_INTRESOURCE(create->lpszName))
-                current->seen(create->lpszName);
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    static CreationHook* current;
-    std::function<void(const char*)> seen;
-    HHOOK hook = nullptr;
-};
-
-CreationHook* CreationHook::current;
 
 }
 

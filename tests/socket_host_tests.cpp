@@ -6,6 +6,7 @@
 // and unloads it at once. Whatever it does, nothing owed reaches the client or the host late or
 // not at all, a switch-off ends a flight at once, and nothing of an unloaded module runs again.
 #include "tests/support/pixels/Canvas.h"
+#include "tests/support/windows/CreationHook.h"
 #include "tests/support/imports/GdiRecorder.h"
 #include "tests/support/imports/ImportHooks.h"
 #include "tests/support/host/KnownSettings.h"
@@ -252,38 +253,6 @@ private:
 };
 
 ButtonDownWatch* ButtonDownWatch::watching;
-
-// A thread hook of the host's that sees each window as the system begins to make it, before
-// the window has any message.
-class CreationHook {
-public:
-    explicit CreationHook(std::function<void(const std::string& caption)> seen) : seen(std::move(seen))
-    {
-        current = this;
-        hook = SetWindowsHookExA(WH_CBT, See, nullptr, GetCurrentThreadId());
-    }
-    ~CreationHook()
-    {
-        UnhookWindowsHookEx(hook);
-        current = nullptr;
-    }
-
-private:
-    static LRESULT CALLBACK See(int code, WPARAM wParam, LPARAM lParam)
-    {
-        if (code == HCBT_CREATEWND && current) {
-            const CREATESTRUCTA* create = reinterpret_cast<const CBT_CREATEWNDA*>(lParam)->lpcs;
-            if (create->lpszName && !IS_INTRESOURCE(create->lpszName))
-                current->seen(create->lpszName);
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    static CreationHook* current;
-    std::function<void(const std::string&)> seen;
-    HHOOK hook = nullptr;
-};
-
-CreationHook* CreationHook::current;
 
 // The player on (0, 0), the list open on "Far" at (150, 0), picked as the target.
 void PickFarOf(TestHost& host)
