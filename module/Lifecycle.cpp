@@ -18,9 +18,9 @@
 #include "landmarks/Landmarks.h"
 #include "overlay/Compass.h"
 #include "settings/Settings.h"
+#include "windows/ActivationWatch.h"
 #include "windows/ListWindow.h"
 #include "windows/OptionsDialog.h"
-#include "windows/ActivationWatch.h"
 
 ModuleLifecycle moduleLifecycle;
 

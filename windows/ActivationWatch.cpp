@@ -1,4 +1,5 @@
 #include "windows/ActivationWatch.h"
+#include "module/ModuleState.h"
 
 namespace {
 
@@ -39,10 +40,12 @@ bool SystemGoesOnAfter(UINT message)
     return message == WM_ACTIVATE || message == WM_SETFOCUS;
 }
 
-// Without room or a hook the message goes unwatched, as the module could not tell its end.
+// Without room or a hook the message goes unwatched, as the module could not tell its end. Once
+// Shutdown has returned no hook is set; until then every activation is watched, since one left
+// out would take the end of an outer one of the same dialog for its own.
 void WatchUntilItEnds(DialogActivity& activity, HWND dialog, UINT message)
 {
-    if (watching == MAX_WATCHED)
+    if (moduleLifecycle == MODULE_SHUT_DOWN || watching == MAX_WATCHED)
         return;
     if (!afterHook)
         afterHook = SetWindowsHookExA(WH_CALLWNDPROCRET, AfterSentMessage, nullptr, GetCurrentThreadId());
