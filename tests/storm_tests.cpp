@@ -21,6 +21,7 @@
 #include "tests/support/ModuleRemains.h"
 #include "tests/support/OptionsDialogDriver.h"
 #include "tests/support/ScreenScale.h"
+#include "tests/support/StartingThreads.h"
 #include "tests/support/TestHost.h"
 #include "tests/support/ThreadWindows.h"
 #include "tests/support/TimerRecorder.h"
@@ -2351,5 +2352,7 @@ int main(int argc, char** argv)
             traceSteps = true;
         }
     }
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    WaitForStartingThreads();
+    return result;
 }
