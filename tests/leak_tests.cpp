@@ -12,6 +12,7 @@
 #include "tests/support/windows/ListWindowDriver.h"
 #include "tests/support/host/ModuleRemains.h"
 #include "tests/support/windows/OptionsDialogDriver.h"
+#include "tests/support/host/StartingThreads.h"
 #include "tests/support/host/TestHost.h"
 #include "windows/Resource.h"
 #include <commctrl.h>
@@ -206,5 +207,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--confirmations=", 16) == 0)
             confirmations = std::stoi(argv[i] + 16);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    WaitForStartingThreads();
+    return result;
 }

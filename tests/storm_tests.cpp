@@ -25,6 +25,7 @@
 #include "tests/support/windows/OptionsDialogDriver.h"
 #include "tests/support/windows/ScreenScale.h"
 #include "tests/support/windows/SystemLoops.h"
+#include "tests/support/host/StartingThreads.h"
 #include "tests/support/host/TestHost.h"
 #include "tests/support/windows/ThreadWindows.h"
 #include "tests/support/imports/TimerRecorder.h"
@@ -2654,5 +2655,7 @@ int main(int argc, char** argv)
             traceSteps = true;
         }
     }
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    WaitForStartingThreads();
+    return result;
 }

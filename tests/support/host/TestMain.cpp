@@ -1,5 +1,6 @@
 // The list view class must be registered in the host's process before the module's list
 // window is created, as the real host does.
+#include "tests/support/host/StartingThreads.h"
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -9,5 +10,7 @@ int main(int argc, char** argv)
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    WaitForStartingThreads();
+    return result;
 }
