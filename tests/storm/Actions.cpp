@@ -1,8 +1,64 @@
-// The storm's choice of action, at each step and inside the host's calls: weighted tables walked
-// in order against one draw.
+// The storm's choice of action, at each step and inside the host's calls: tables of weighted
+// actions, walked in order against one draw of 100.
 #include "tests/storm/Storm.h"
+#include <iterator>
 
 namespace storm {
+
+// The actions of an ordinary step, after the host's and the flight's own.
+const Storm::WeightedAction Storm::STEP_ACTIONS[] = {
+    {6, [](Storm& storm) { storm.HitTarget(); }},
+    {18, [](Storm& storm) { storm.AddDream(); }},
+    {7, [](Storm& storm) { storm.RemoveDream(); }},
+    {15, [](Storm& storm) { storm.DeltaObject(); }},
+    {5, [](Storm& storm) { storm.Position(); }},
+    {3, [](Storm& storm) { storm.ServerLine(); }},
+    {2, [](Storm& storm) { storm.UnknownEvent(); }},
+    {4, [](Storm& storm) { storm.Full() && storm.Chance(85) ? storm.Position() : storm.Switch(); }},
+    {3, [](Storm& storm) { storm.Resize(); }},
+    {2, [](Storm& storm) { storm.Drawing(); }},
+    {35, [](Storm& storm) { storm.ListAction(); }},
+};
+
+// The actions from inside the host's calls, once a dialog's making has had its switches. On a
+// full map a Shutdown drawn is mostly passed over, and its share goes to OnLoad.
+const Storm::WeightedAction Storm::NESTED_ACTIONS[] = {
+    {12, [](Storm& storm) { storm.HitTarget(); }},
+    {10, [](Storm& storm) { storm.AddDream(); }},
+    {6, [](Storm& storm) { storm.RemoveDream(); }},
+    {7, [](Storm& storm) { storm.DeltaObject(); }},
+    {10, [](Storm& storm) { storm.Position(); }},
+    {4, [](Storm& storm) { storm.ServerLine(); }},
+    {3, [](Storm& storm) { storm.Drawing(); }},
+    {3, [](Storm& storm) { storm.Resize(); }},
+    {7, [](Storm& storm) {
+         storm.lastAction = "paint";
+         storm.CheckPaint();
+     }},
+    {8, [](Storm& storm) { storm.Full() && storm.Chance(75) ? storm.Position() : storm.Switch(); }},
+    {7, [](Storm& storm) { storm.OptionsAction(); }},
+    {2, [](Storm& storm) { !storm.Full() || storm.Chance(15) ? storm.ShutdownAction() : storm.NestedOnLoad(); }},
+    {2, [](Storm& storm) { storm.NestedOnLoad(); }},
+    {19, [](Storm& storm) { storm.ListAction(); }},
+};
+
+// One draw below the table's total weight plays the first action whose weight, added to those
+// before it, reaches past the draw.
+void Storm::PlayWeighted(const WeightedAction* actions, size_t count)
+{
+    int total = 0;
+    for (size_t i = 0; i < count; ++i)
+        total += actions[i].weight;
+    int roll = Pick(total);
+    int bound = 0;
+    for (size_t i = 0; i < count; ++i) {
+        bound += actions[i].weight;
+        if (roll < bound) {
+            actions[i].play(*this);
+            return;
+        }
+    }
+}
 
 // The options dialog costs the most time of all; storms that fault the disk need its saves.
 void Storm::PlayOneStep()
@@ -32,29 +88,17 @@ void Storm::PlayOneStep()
         OptionsAction();
         return;
     }
-    int roll = Pick(100);
-    if (roll < 6)
-        HitTarget();
-    else if (roll < 24)
-        AddDream();
-    else if (roll < 31)
-        RemoveDream();
-    else if (roll < 46)
-        DeltaObject();
-    else if (roll < 51)
+    PlayWeighted(STEP_ACTIONS, std::size(STEP_ACTIONS));
+}
+
+// OnLoad from inside a call, unless the module that shut down on a full map is to start afresh
+// at the next step, or the host is to unload it once its send has returned.
+void Storm::NestedOnLoad()
+{
+    if ((Full() && model.lifecycle == SHUT_DOWN) || unloadOwed)
         Position();
-    else if (roll < 54)
-        ServerLine();
-    else if (roll < 56)
-        UnknownEvent();
-    else if (roll < 60)
-        Full() && Chance(85) ? Position() : Switch();
-    else if (roll < 63)
-        Resize();
-    else if (roll < 65)
-        Drawing();
     else
-        ListAction();
+        OnLoadAction();
 }
 
 // One action from inside a call out, a message box or a message of the game window: host
@@ -72,39 +116,7 @@ void Storm::PlayNestedAction()
             Beckon();
         return;
     }
-    int roll = Pick(100);
-    if (roll < 12)
-        HitTarget();
-    else if (roll < 22)
-        AddDream();
-    else if (roll < 28)
-        RemoveDream();
-    else if (roll < 35)
-        DeltaObject();
-    else if (roll < 45)
-        Position();
-    else if (roll < 49)
-        ServerLine();
-    else if (roll < 52)
-        Drawing();
-    else if (roll < 55)
-        Resize();
-    else if (roll < 62) {
-        lastAction = "paint";
-        CheckPaint();
-    } else if (roll < 70)
-        Full() && Chance(75) ? Position() : Switch();
-    else if (roll < 77)
-        OptionsAction();
-    else if (roll < 79 && (!Full() || Chance(15)))
-        ShutdownAction();
-    else if (roll < 81) {
-        if ((Full() && model.lifecycle == SHUT_DOWN) || unloadOwed)
-            Position();
-        else
-            OnLoadAction();
-    } else
-        ListAction();
+    PlayWeighted(NESTED_ACTIONS, std::size(NESTED_ACTIONS));
 }
 
 }  // namespace storm

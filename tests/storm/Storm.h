@@ -144,7 +144,16 @@ private:
     bool SocketNestedAction();
 
     // Actions.cpp
+    // One action of a table: its share of the table's draw, and what it plays.
+    struct WeightedAction {
+        int weight;
+        void (*play)(Storm& storm);
+    };
+    static const WeightedAction STEP_ACTIONS[];
+    static const WeightedAction NESTED_ACTIONS[];
+    void PlayWeighted(const WeightedAction* actions, size_t count);
     void PlayOneStep();
+    void NestedOnLoad();
     void PlayNestedAction();
 
     // HostAnswers.cpp
