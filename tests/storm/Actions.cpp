@@ -1,7 +1,6 @@
 // The storm's choice of action, at each step and inside the host's calls: tables of weighted
 // actions, walked in order against one draw of 100.
 #include "tests/storm/Storm.h"
-#include <iterator>
 
 namespace storm {
 
@@ -42,24 +41,6 @@ const Storm::WeightedAction Storm::NESTED_ACTIONS[] = {
     {19, [](Storm& storm) { storm.ListAction(); }},
 };
 
-// One draw below the table's total weight plays the first action whose weight, added to those
-// before it, reaches past the draw.
-void Storm::PlayWeighted(const WeightedAction* actions, size_t count)
-{
-    int total = 0;
-    for (size_t i = 0; i < count; ++i)
-        total += actions[i].weight;
-    int roll = Pick(total);
-    int bound = 0;
-    for (size_t i = 0; i < count; ++i) {
-        bound += actions[i].weight;
-        if (roll < bound) {
-            actions[i].play(*this);
-            return;
-        }
-    }
-}
-
 // The options dialog costs the most time of all; storms that fault the disk need its saves.
 void Storm::PlayOneStep()
 {
@@ -88,7 +69,7 @@ void Storm::PlayOneStep()
         OptionsAction();
         return;
     }
-    PlayWeighted(STEP_ACTIONS, std::size(STEP_ACTIONS));
+    Drawn(STEP_ACTIONS).play(*this);
 }
 
 // OnLoad from inside a call, unless the module that shut down on a full map is to start afresh
@@ -116,7 +97,7 @@ void Storm::PlayNestedAction()
             Beckon();
         return;
     }
-    PlayWeighted(NESTED_ACTIONS, std::size(NESTED_ACTIONS));
+    Drawn(NESTED_ACTIONS).play(*this);
 }
 
 }  // namespace storm

@@ -5,6 +5,15 @@
 namespace storm {
 
 // A full list changes its mode or closes seldom: each refill of 40,000 rows takes long.
+const Storm::WeightedListAction Storm::LIST_ACTIONS[] = {
+    {15, &Storm::ChooseListMode}, {30, &Storm::SelectRow}, {10, &Storm::DeselectListRow},
+    {15, &Storm::ClickFly},       {25, &Storm::Ticks},     {5, &Storm::ClickListCloseBox},
+};
+const Storm::WeightedListAction Storm::FULL_LIST_ACTIONS[] = {
+    {2, &Storm::ChooseListMode}, {43, &Storm::SelectRow}, {10, &Storm::DeselectListRow},
+    {15, &Storm::ClickFly},      {29, &Storm::Ticks},     {1, &Storm::ClickListCloseBox},
+};
+
 void Storm::ListAction()
 {
     if (!model.listOpen) {
@@ -16,47 +25,48 @@ void Storm::ListAction()
         return;
     }
     ListWindowDriver list = List();
-    int roll = Pick(100);
-    int modeShare = Full() ? 2 : 15;
-    int closeShare = Full() ? 1 : 5;
-    if (roll < modeShare) {
-        // Mostly the other mode; the one already shown must change nothing.
-        int mode = Chance(70) ? 1 - model.mode : model.mode;
-        lastAction = "choose mode " + std::to_string(mode);
-        if (mode != model.mode) {
-            model.mode = mode;
-            if (mode == OBJECT)
-                model.hasTarget = false;
-        }
-        list.ChooseMode(mode);
-    } else if (roll < 45) {
-        SelectRow(list);
-    } else if (roll < 55) {
-        int row = list.SelectedRow();
-        if (row < 0)
-            return;
-        lastAction = "deselect row " + std::to_string(row);
-        Tile tile = RowTile(list, row);
-        if (model.IsTarget(model.mode == DREAM ? DREAM : OBJECT, tile)) {
+    const WeightedListAction& action = Full() ? Drawn(FULL_LIST_ACTIONS) : Drawn(LIST_ACTIONS);
+    (this->*action.play)(list);
+}
+
+// Mostly the other mode; the one already shown must change nothing.
+void Storm::ChooseListMode(ListWindowDriver& list)
+{
+    int mode = Chance(70) ? 1 - model.mode : model.mode;
+    lastAction = "choose mode " + std::to_string(mode);
+    if (mode != model.mode) {
+        model.mode = mode;
+        if (mode == OBJECT)
             model.hasTarget = false;
-            if (!model.flying)
-                model.flyEnabled = false;
-        }
-        list.DeselectRow(row);
-    } else if (roll < 70) {
-        ClickFly(list);
-    } else if (roll < 100 - closeShare) {
-        Ticks(list);
-    } else {
-        lastAction = "close box";
-        HWND closing = model.listWindow;
-        CloseModelList();
-        {
-            Busy listBusy(listChanging, "the list window's closing");
-            list.Close();
-        }
-        ExpectGone(closing, ModuleDialog::LIST, "the close box left the list window");
     }
+    list.ChooseMode(mode);
+}
+
+void Storm::DeselectListRow(ListWindowDriver& list)
+{
+    int row = list.SelectedRow();
+    if (row < 0)
+        return;
+    lastAction = "deselect row " + std::to_string(row);
+    Tile tile = RowTile(list, row);
+    if (model.IsTarget(model.mode == DREAM ? DREAM : OBJECT, tile)) {
+        model.hasTarget = false;
+        if (!model.flying)
+            model.flyEnabled = false;
+    }
+    list.DeselectRow(row);
+}
+
+void Storm::ClickListCloseBox(ListWindowDriver& list)
+{
+    lastAction = "close box";
+    HWND closing = model.listWindow;
+    CloseModelList();
+    {
+        Busy listBusy(listChanging, "the list window's closing");
+        list.Close();
+    }
+    ExpectGone(closing, ModuleDialog::LIST, "the close box left the list window");
 }
 
 void Storm::SelectRow(ListWindowDriver& list)

@@ -31,6 +31,13 @@ void Storm::Beckon()
 }
 
 // Opens the dialog, or works it: OK after typing, Cancel, its close box, Beckon again.
+const Storm::WeightedOptionsAction Storm::OPTIONS_ACTIONS[] = {
+    {15, &Storm::BeckonOverOptions},
+    {20, &Storm::CancelOptions},
+    {10, &Storm::ClickOptionsCloseBox},
+    {55, &Storm::ConfirmOptions},
+};
+
 void Storm::OptionsAction()
 {
     if (!model.optionsOpen || (!optionsChanging.empty() && !inSaveBox) || Going(ModuleDialog::OPTIONS)) {
@@ -40,28 +47,37 @@ void Storm::OptionsAction()
     OptionsDialogDriver options(owner);
     ASSERT_TRUE(options.Exists());
     EXPECT_EQ(model.optionsWindow, options.Window()) << "the options dialog the module keeps";
-    int roll = Pick(100);
-    if (roll < 15) {
-        Beckon();
-        return;
-    }
+    (this->*Drawn(OPTIONS_ACTIONS).play)(options);
+}
+
+void Storm::BeckonOverOptions(OptionsDialogDriver&)
+{
+    Beckon();
+}
+
+void Storm::CancelOptions(OptionsDialogDriver& options)
+{
     HWND closing = options.Window();
-    if (roll < 45)
-        CloseModelOptions();
-    if (roll < 35) {
-        lastAction = "options cancel";
+    CloseModelOptions();
+    lastAction = "options cancel";
+    {
         Busy optionsBusy(optionsChanging, "the options dialog's closing");
         options.ClickCancel();
-    } else if (roll < 45) {
-        lastAction = "options close box";
+    }
+    ExpectGone(closing, ModuleDialog::OPTIONS, "the options dialog outlived its " + lastAction);
+}
+
+void Storm::ClickOptionsCloseBox(OptionsDialogDriver& options)
+{
+    HWND closing = options.Window();
+    CloseModelOptions();
+    lastAction = "options close box";
+    {
         Busy optionsBusy(optionsChanging, "the options dialog's closing");
         // The dialog manager answers the close box with a Cancel that it posts; the host's
         // loop delivers it, also inside a call out.
         SendMessageA(options.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
         host.PumpMessages();
-    } else {
-        ConfirmOptions(options);
-        return;
     }
     ExpectGone(closing, ModuleDialog::OPTIONS, "the options dialog outlived its " + lastAction);
 }

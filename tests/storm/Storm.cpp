@@ -6,7 +6,7 @@ namespace storm {
 
 // The module has started over a settings file with these fields.
 Storm::Storm(unsigned seed, TestHost& host, const StormHost& kind, GdiRecorder& gdi, AllocationCounter& allocations,
-      TimerRecorder& timers, const SettingsFields& earlier)
+             TimerRecorder& timers, const SettingsFields& earlier)
     : random(seed), sampling(seed), host(host), kind(kind), gdi(gdi), allocations(allocations), timers(timers),
       owner(kind.ownedByGameWindow ? host.GameWindow() : nullptr),
       faults(new DiskFaults(host.Module(), host.Folder()))

@@ -54,11 +54,8 @@ public:
 
 private:
     int Pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); }
-
     bool Chance(int percent) { return Pick(100) < percent; }
-
     bool Full() const { return kind.fullMap; }
-
     ListWindowDriver List() { return ListWindowDriver(owner); }
 
     // The events a module takes only while it runs: before, during and after a Shutdown it drops
@@ -77,6 +74,34 @@ private:
 
     // Mostly one action, sometimes a few: the host's loop may have several messages waiting.
     int NestedActionCount() { return Chance(inDialogMaking ? 50 : 25) ? 2 + Pick(2) : 1; }
+
+    // One action of a table (in Actions.cpp, ListActions.cpp, OptionsActions.cpp): its share of
+    // the table's draw, and what it plays.
+    template <typename Play>
+    struct Weighted {
+        int weight;
+        Play play;
+    };
+    typedef Weighted<void (*)(Storm& storm)> WeightedAction;
+    typedef Weighted<void (Storm::*)(ListWindowDriver& list)> WeightedListAction;
+    typedef Weighted<void (Storm::*)(OptionsDialogDriver& options)> WeightedOptionsAction;
+    // One draw below the table's total weight picks the first action whose weight, added to
+    // those before it, reaches past the draw.
+    template <typename Entry, size_t N>
+    const Entry& Drawn(const Entry (&table)[N])
+    {
+        int total = 0;
+        for (const Entry& entry : table)
+            total += entry.weight;
+        int roll = Pick(total);
+        int bound = 0;
+        for (const Entry& entry : table) {
+            bound += entry.weight;
+            if (roll < bound)
+                return entry;
+        }
+        return table[N - 1];
+    }
 
     // Storm.cpp
     unsigned Coordinate();
@@ -109,7 +134,12 @@ private:
     void DialogDestroying(HWND dialog, ModuleDialog which);
 
     // ListActions.cpp
+    static const WeightedListAction LIST_ACTIONS[];
+    static const WeightedListAction FULL_LIST_ACTIONS[];
     void ListAction();
+    void ChooseListMode(ListWindowDriver& list);
+    void DeselectListRow(ListWindowDriver& list);
+    void ClickListCloseBox(ListWindowDriver& list);
     void SelectRow(ListWindowDriver& list);
     void ClickFly(ListWindowDriver& list);
     void Ticks(ListWindowDriver& list);
@@ -119,8 +149,12 @@ private:
     Tile RowTile(const ListWindowDriver& list, int row);
 
     // OptionsActions.cpp
+    static const WeightedOptionsAction OPTIONS_ACTIONS[];
     void Beckon();
     void OptionsAction();
+    void BeckonOverOptions(OptionsDialogDriver& options);
+    void CancelOptions(OptionsDialogDriver& options);
+    void ClickOptionsCloseBox(OptionsDialogDriver& options);
     void ConfirmOptions(OptionsDialogDriver& options);
     void TypeIntoOptions(OptionsDialogDriver& options, SettingsFields& fields);
     bool Saved(bool fault);
@@ -144,14 +178,8 @@ private:
     bool SocketNestedAction();
 
     // Actions.cpp
-    // One action of a table: its share of the table's draw, and what it plays.
-    struct WeightedAction {
-        int weight;
-        void (*play)(Storm& storm);
-    };
     static const WeightedAction STEP_ACTIONS[];
     static const WeightedAction NESTED_ACTIONS[];
-    void PlayWeighted(const WeightedAction* actions, size_t count);
     void PlayOneStep();
     void NestedOnLoad();
     void PlayNestedAction();
