@@ -7,9 +7,13 @@ set -euo pipefail
 bin="$1" folder="$2" manifest="$3"
 rm -rf "$folder"
 mkdir -p "$folder"
-# The package suite's unpacked copy is left out: the normal run's own step rewrites it meanwhile.
+# The package suite's unpacked copy, and its folder while it is being unpacked, are left out: the
+# normal run's own step rewrites them meanwhile.
 for entry in "$bin"/*; do
-    [ "$(basename "$entry")" = package ] || cp -al "$entry" "$folder/"
+    case "$(basename "$entry")" in
+    package | package.*) ;;
+    *) cp -al "$entry" "$folder/" ;;
+    esac
 done
 for program in "$folder"/*.exe; do
     cp "$manifest" "$program.manifest"
