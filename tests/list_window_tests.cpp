@@ -97,11 +97,14 @@ TEST_F(ListWindowTest, AFirstOpeningTakesTheDefaultPlaceAtTheScreensDotsPerInch)
 }
 
 // At any scale the example world's names and coordinates show whole, with the room the list view
-// leaves beside a text, and as many rows show as at 96 dots an inch.
+// leaves beside a text, and as many rows show as at 96 dots an inch. The window's size counts its
+// caption, so a caption taller than the classic one (the player's large metrics) takes its extra
+// height from the rows.
 TEST_F(ListWindowTest, TheExampleWorldShowsWholeAtTheScreensDotsPerInch)
 {
     const int TEXT_PADDING = 12;
     const int ROWS_AT_96_DPI = 20;
+    const int CLASSIC_CAPTION_AT_96_DPI = 19;
     ListWindowDriver list = Open();
     SendTheExampleWorld();
     host.PumpMessages();
@@ -111,7 +114,12 @@ TEST_F(ListWindowTest, TheExampleWorldShowsWholeAtTheScreensDotsPerInch)
         EXPECT_LE(nameWidth + TEXT_PADDING, list.ColumnWidth(0)) << "\"" << row.text << "\" is cut";
         EXPECT_LE(coordsWidth + TEXT_PADDING, list.ColumnWidth(1)) << "\"" << row.coords << "\" is cut";
     }
-    EXPECT_LE(ROWS_AT_96_DPI, SendMessageA(list.List(), LVM_GETCOUNTPERPAGE, 0, 0));
+    RECT row = {LVIR_BOUNDS, 0, 0, 0};
+    ASSERT_TRUE(SendMessageA(list.List(), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row)));
+    int rowHeight = row.bottom - row.top;
+    int captionBeyondClassic = std::max(0, GetSystemMetrics(SM_CYCAPTION) - DownTheScreen(CLASSIC_CAPTION_AT_96_DPI));
+    int rowsTheCaptionTakes = (captionBeyondClassic + rowHeight - 1) / rowHeight;
+    EXPECT_LE(ROWS_AT_96_DPI - rowsTheCaptionTakes, SendMessageA(list.List(), LVM_GETCOUNTPERPAGE, 0, 0));
 }
 
 TEST_F(ListWindowTest, TheControlsFollowTheWindowsSize)
