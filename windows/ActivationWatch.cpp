@@ -1,3 +1,5 @@
+// The watch of the dialogs' activations and focus changes; the rule it serves is in ActivationWatch.h
+// and windows/DialogActivity.h.
 #include "windows/ActivationWatch.h"
 #include "module/ModuleState.h"
 

@@ -1,3 +1,4 @@
+// The model of what the module owes the host, batch by batch, as the outbox pays it.
 #include "tests/storm/OwedCalls.h"
 
 OwedCalls::Drain& OwedCalls::Into(bool insideSend)

@@ -1,3 +1,5 @@
+// The system's loops a socket host plays on each of the module's windows, and the windows that run a
+// freed image's code.
 #include "tests/storm/SocketHost.h"
 #include "tests/support/windows/ThreadWindows.h"
 
