@@ -4,6 +4,7 @@
 // keep its rows, flight and windows in step, and leave nothing behind after Shutdown.
 #include "tests/support/imports/AllocationCounter.h"
 #include "tests/support/pixels/Canvas.h"
+#include "tests/support/host/CompassDrawn.h"
 #include "tests/support/windows/CreationHook.h"
 #include "tests/support/imports/DiskFaults.h"
 #include "tests/support/imports/GdiRecorder.h"
@@ -78,17 +79,7 @@ protected:
     }
 
     // The camera's line of the compass as a paint draws it; empty when nothing is drawn.
-    std::string CameraLineDrawn()
-    {
-        Canvas canvas(640, 480);
-        host.SendDrawing(true);
-        gdi.calls.clear();
-        host.Paint(canvas.Dc());
-        for (const GdiCall& call : gdi.Calls("ExtTextOutA"))
-            if (call.text.compare(0, 4, "You:") == 0)
-                return call.text;
-        return std::string();
-    }
+    std::string CameraLineDrawn() { return ::CameraLineDrawn(host, gdi); }
 
     // The texts sent since the given count.
     Lines TextsSince(size_t count) const

@@ -5,7 +5,7 @@
 // mode box while a notice comes, in which the host switches the module off, or shuts it down
 // and unloads it at once. Whatever it does, nothing owed reaches the client or the host late or
 // not at all, a switch-off ends a flight at once, and nothing of an unloaded module runs again.
-#include "tests/support/pixels/Canvas.h"
+#include "tests/support/host/CompassDrawn.h"
 #include "tests/support/windows/CreationHook.h"
 #include "tests/support/imports/GdiRecorder.h"
 #include "tests/support/imports/ImportHooks.h"
@@ -344,17 +344,7 @@ protected:
     void PickFar() { PickFarOf(host); }
 
     // The camera's line of the compass as a paint draws it; empty when nothing is drawn.
-    std::string CameraLineDrawn()
-    {
-        Canvas canvas(640, 480);
-        host.SendDrawing(true);
-        gdi.calls.clear();
-        host.Paint(canvas.Dc());
-        for (const GdiCall& call : gdi.Calls("ExtTextOutA"))
-            if (call.text.compare(0, 4, "You:") == 0)
-                return call.text;
-        return std::string();
-    }
+    std::string CameraLineDrawn() { return ::CameraLineDrawn(host, gdi); }
 
     std::string ClientCamera() const { return Tile(host.stream.LastMoveX(), host.stream.LastMoveY()); }
 
