@@ -410,3 +410,64 @@ TEST_F(RefusedFieldMemory, AFieldWhoseLongTextFindsNoMemoryKeepsItsValue)
         reopened.ClickCancel();
     }
 }
+
+namespace {
+
+class RefusedRowOrder : public testing::Test {
+protected:
+    FaultInjection faults;
+    TestHost host;
+
+    void SetUp() override
+    {
+        host.setup.moduleLoaded = [this](HMODULE module) { faults.Install(module); };
+        host.Start();
+    }
+    void TearDown() override { host.Stop(); }
+
+    // Opens the list window with the first allocation its opening makes refused.
+    void OpenWithoutMemoryForTheOrder()
+    {
+        faults.Arm(FaultInjection::NO_FAULTS, 0);
+        host.Activate(true);
+        host.Activate(false);
+        host.PumpMessages();
+        const std::vector<FaultInjection::Site>& calls = faults.Sequence();
+        unsigned first = 0;
+        while (first < calls.size() && calls[first].first != "malloc")
+            ++first;
+        ASSERT_LT(first, calls.size()) << "the list window's opening allocated nothing";
+        faults.Arm(FaultInjection::FAIL_NTH, first + 1);
+        host.Activate(true);
+        faults.Disarm();
+        ASSERT_EQ(0u, faults.FirstRefusal().rfind("malloc", 0)) << "refused: " << faults.FirstRefusal();
+    }
+};
+
+}
+
+// The list keeps the order of its rows in memory of its own; refused it, each row takes the
+// place the list view's own rows give it, and the list is in order all the same.
+TEST_F(RefusedRowOrder, AListWhoseRowOrderFindsNoMemoryIsInOrderAllTheSame)
+{
+    host.SendDream("delta", 5, 5);
+    host.SendDream("Alpha", 9, 1);
+    host.SendDream("charlie", 2, 7);
+    host.SendDream("alpha", 1, 1);
+    OpenWithoutMemoryForTheOrder();
+    ListWindowDriver list(host.GameWindow());
+    ASSERT_TRUE(list.Exists());
+    EXPECT_EQ((std::vector<ListRow>{{"alpha", "1, 1"}, {"Alpha", "9, 1"}, {"charlie", "2, 7"}, {"delta", "5, 5"}}),
+              list.Rows());
+
+    host.SendDream("bravo", 3, 3);
+    host.SendDream("Delta", 0, 0);
+    host.PumpMessages();
+    EXPECT_EQ((std::vector<ListRow>{{"alpha", "1, 1"},
+                                    {"Alpha", "9, 1"},
+                                    {"bravo", "3, 3"},
+                                    {"charlie", "2, 7"},
+                                    {"Delta", "0, 0"},
+                                    {"delta", "5, 5"}}),
+              list.Rows());
+}

@@ -38,6 +38,8 @@ protected:
     GdiRecorder gdi;
     TestHost host;
     size_t blocksAtStart = 0;
+    // The block the open list window keeps the order of its rows in.
+    static const size_t ROW_ORDER_BLOCKS = 1;
 
     void SetUp() override
     {
@@ -203,7 +205,7 @@ TEST_F(ReentryTest, ReportsInsideTheTargetLostNoticeFindTheTargetsRecordAlreadyG
         EXPECT_TRUE(List().Rows().empty());
         EXPECT_FALSE(List().FlyEnabled());
         host.SendServerLine("]cc");
-        EXPECT_EQ(blocksAtStart, allocations.Blocks()) << "records left after the map reset";
+        EXPECT_EQ(blocksAtStart + ROW_ORDER_BLOCKS, allocations.Blocks()) << "records left after the map reset";
         host.Activate(false);
     }
 }
@@ -217,7 +219,7 @@ TEST_F(ReentryTest, ADreamReportedInsideAReplacementsNoticeReplacesTheNewRecord)
     host.SendDream("New", 3, 4);
     host.PumpMessages();
     EXPECT_EQ((std::vector<ListRow>{{"Nested", "3, 4"}}), List().Rows());
-    EXPECT_EQ(blocksAtStart + 1, allocations.Blocks()) << "records held for one dream";
+    EXPECT_EQ(blocksAtStart + ROW_ORDER_BLOCKS + 1, allocations.Blocks()) << "records held for one dream";
 }
 
 // Wherever in a flight step the player's position is reported, the flight ends there: the step

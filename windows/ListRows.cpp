@@ -7,8 +7,9 @@
 #include <commctrl.h>
 #include <algorithm>
 #include <cstring>
+#include <new>
 
-unsigned short rowOrder[GRID_SLOTS];
+unsigned short* rowOrder;
 int rowOrderLength = -1;
 
 void FormatItemText(const Landmark* record, LandmarkKind kind, char* text, int size)
@@ -81,6 +82,10 @@ int CompareRows(const Landmark* first, const Landmark* second, LandmarkKind kind
 
 int OrderRows(LandmarkKind kind)
 {
+    if (!rowOrder)
+        rowOrder = new (std::nothrow) unsigned short[GRID_SLOTS];
+    if (!rowOrder)
+        return -1;
     int count = 0;
     for (int slot = 0; slot < GRID_SLOTS; ++slot)
         if (LandmarkAt(kind, slot))
@@ -95,6 +100,8 @@ int OrderRows(LandmarkKind kind)
 void ForgetRowOrder()
 {
     rowOrderLength = -1;
+    delete[] rowOrder;
+    rowOrder = nullptr;
 }
 
 namespace {
@@ -230,4 +237,22 @@ void SyncRowRemoved(const Landmark* record, LandmarkKind kind)
         ForgetRowOrder();
     else if (kept)
         KeepDeletedRow(row);
+}
+
+void FillRows(HWND list, LandmarkKind kind)
+{
+    int count = OrderRows(kind);
+    if (count < 0) {
+        for (int slot = 0; slot < GRID_SLOTS; ++slot)
+            if (const Landmark* record = LandmarkAt(kind, slot))
+                InsertLandmarkRow(list, record, kind, SortedRowFor(list, record, kind));
+        return;
+    }
+    // Last row first, each at the top: the list view empties such a list, at the next refill or
+    // the map reset, in well under half the time it takes for rows appended in their order.
+    bool refused = false;
+    for (int row = count - 1; row >= 0; --row)
+        refused |= InsertLandmarkRow(list, LandmarkAt(kind, rowOrder[row]), kind, 0) < 0;
+    if (refused)
+        ForgetRowOrder();
 }

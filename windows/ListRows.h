@@ -10,7 +10,9 @@
 // binary search, the list view made a burst cost more the longer the list. A slot fits in 16
 // bits, half what a record pointer takes. rowOrderLength is -1 while the order is not known:
 // before the list's first refill, once its window is closed, and once the list view disagreed.
-extern unsigned short rowOrder[GRID_SLOTS];
+// The order's room for every slot of a grid is taken by the refill that orders the rows and
+// given back whenever the order is forgotten, so a closed list costs none of it.
+extern unsigned short* rowOrder;
 extern int rowOrderLength;
 
 // Item text: a dream's name, or a delta object's id as signed decimal.
@@ -26,6 +28,10 @@ int CompareListItems(const Landmark* first, const Landmark* second, LandmarkKind
 // The order of the rows: that of CompareListItems, and rows that compare equal in the order of
 // their tiles, as a stable sort of the grid leaves them.
 int CompareRows(const Landmark* first, const Landmark* second, LandmarkKind kind);
-// Puts the slots of the kind's records into rowOrder in the order of their rows; returns how many.
+// Puts the slots of the kind's records into rowOrder in the order of their rows; returns how
+// many, or -1 when the memory for the order was refused.
 int OrderRows(LandmarkKind kind);
 void ForgetRowOrder();
+// Fills the emptied list view with the rows of the kind's records in their order, keeping the
+// order beside it when it finds the memory for it.
+void FillRows(HWND list, LandmarkKind kind);

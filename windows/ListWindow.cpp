@@ -323,11 +323,5 @@ void RefillList()
     HWND list = listView;
     HoldListRedrawUntilIdle(listWindow, list);
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
-    LandmarkKind kind = listMode == DREAMS ? DREAMS : DELTA_OBJECTS;
-    int count = OrderRows(kind);
-    // Last row first, each at the top: the list view empties such a list, at the next refill or
-    // the map reset, in well under half the time it takes for rows appended in their order.
-    for (int row = count - 1; row >= 0; --row)
-        if (InsertLandmarkRow(list, LandmarkAt(kind, rowOrder[row]), kind, 0) < 0)
-            ForgetRowOrder();
+    FillRows(list, listMode == DREAMS ? DREAMS : DELTA_OBJECTS);
 }
