@@ -594,6 +594,8 @@ void Memory(int count, bool main)
 {
     TestHost host;
     host.Start();
+    // The benchmark's own order of the tiles is made on its first use; made here, it would count.
+    ReportOrder();
     SIZE_T before = HeapBytesInUse();
     FillDreams(host, count);
     FillDeltaObjects(host, count);
