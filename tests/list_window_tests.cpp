@@ -11,7 +11,9 @@
 #include <commctrl.h>
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -184,6 +186,100 @@ RowColours ColoursOfRow(HWND list, int row, const char* text)
     return colours;
 }
 
+}
+
+namespace {
+
+// The windows the system was asked to give the keyboard focus to while it watched, other than
+// one that may keep it: the active window of a shared display changes hands at any time, so the
+// focus itself is no witness, but a move to another window of this thread is.
+class FocusMoves {
+public:
+    explicit FocusMoves(HWND keeper) : keeper(keeper)
+    {
+        current = this;
+        hook = SetWindowsHookExA(WH_CBT, See, nullptr, GetCurrentThreadId());
+    }
+    ~FocusMoves()
+    {
+        UnhookWindowsHookEx(hook);
+        current = nullptr;
+    }
+    int count = 0;
+
+private:
+    static LRESULT CALLBACK See(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_SETFOCUS && current && wParam && reinterpret_cast<HWND>(wParam) != current->keeper)
+            ++current->count;
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static FocusMoves* current;
+    HWND keeper;
+    HHOOK hook = nullptr;
+};
+
+FocusMoves* FocusMoves::current;
+
+}
+
+// Rows that arrive while the list is open, and a refill for the other mode, reach the screen
+// once the host's loop runs: the list shows there what it draws when asked, its scroll bar
+// stands beside rows it cannot show at once, and the keyboard focus stays where it was.
+TEST_F(ListWindowTest, RowsOfABurstAndOfARefillReachTheScreen)
+{
+    ListWindowDriver list = Open();
+    host.SendDream("first", 1, 1);
+    host.PumpMessages();
+    const struct {
+        const char* step;
+        std::function<void()> act;
+    } steps[] = {
+        {"a burst of dreams",
+         [&] {
+             for (int i = 0; i < 150; ++i)
+                 host.SendDream(("dream " + std::to_string(i)).c_str(), i % 100, 2 + i / 100);
+         }},
+        {"a refill on delta objects",
+         [&] {
+             for (int i = 0; i < 120; ++i)
+                 host.SendDeltaObject(500 + i, i % 100, 10 + i / 100);
+             list.ChooseMode(1);
+         }},
+        {"a refill back on dreams", [&] { list.ChooseMode(0); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        HWND view = list.List();
+        {
+            FocusMoves moves(view);
+            step.act();
+            host.PumpMessages();
+            EXPECT_EQ(0, moves.count) << "the focus was moved off the list";
+        }
+        EXPECT_TRUE(IsWindowVisible(view));
+        SCROLLBARINFO bar = {};
+        bar.cbSize = sizeof bar;
+        ASSERT_TRUE(GetScrollBarInfo(view, OBJID_VSCROLL, &bar));
+        EXPECT_FALSE(bar.rgstate[0] & STATE_SYSTEM_INVISIBLE) << "no scroll bar beside more rows than the list shows";
+
+        RECT client;
+        GetClientRect(view, &client);
+        Canvas shown(client.right, client.bottom, RGB(1, 2, 3));
+        shown.CopyFrom(view);
+        Canvas drawn(client.right, client.bottom, RGB(1, 2, 3));
+        SendMessageA(view, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(drawn.Dc()), PRF_CLIENT | PRF_ERASEBKGND);
+        // The column headers are a window of their own, which the list view's drawing leaves out.
+        RECT header;
+        GetWindowRect(reinterpret_cast<HWND>(SendMessageA(view, LVM_GETHEADER, 0, 0)), &header);
+        MapWindowPoints(nullptr, view, reinterpret_cast<POINT*>(&header), 2);
+        int differing = 0;
+        for (int y = std::max(0L, header.bottom); y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x)
+                differing += shown.Pixel(x, y) != drawn.Pixel(x, y);
+        EXPECT_EQ(0, differing) << "pixels of the list on the screen that differ from what it draws";
+
+    }
 }
 
 // The player looks for the target's row with the focus in the game: it is drawn in the system's
