@@ -26,6 +26,25 @@ const Landmark* LandmarkAt(LandmarkKind kind, int slot)
 
 namespace {
 
+template <typename Record>
+int OccupiedSlotsOf(Record* const (&grid)[GRID_SLOTS], unsigned short* slots)
+{
+    int count = 0;
+    for (int slot = 0; slot < GRID_SLOTS; ++slot)
+        if (grid[slot])
+            slots[count++] = static_cast<unsigned short>(slot);
+    return count;
+}
+
+}
+
+int OccupiedSlots(LandmarkKind kind, unsigned short* slots)
+{
+    return kind == DREAMS ? OccupiedSlotsOf(dreamGrid, slots) : OccupiedSlotsOf(objectGrid, slots);
+}
+
+namespace {
+
 RecordPool dreamRecords = {sizeof(DreamRecord), {}, 0, nullptr};
 RecordPool objectRecords = {sizeof(DeltaObject), {}, 0, nullptr};
 
@@ -183,6 +202,17 @@ void AddDream(const char* name, unsigned short x, unsigned short y)
     StoreRecord(dreamGrid, slot, record, DREAMS);
 }
 
+namespace {
+
+// Emptying a grid changes the list's rows only while the list shows that kind.
+void RefillIfShown(LandmarkKind kind)
+{
+    if ((listMode == DREAMS ? DREAMS : DELTA_OBJECTS) == kind)
+        RefillList();
+}
+
+}
+
 void RemoveDream(unsigned short x, unsigned short y)
 {
     int slot = GridSlot(x, y);
@@ -193,7 +223,7 @@ void RemoveDream(unsigned short x, unsigned short y)
 void ClearDreams()
 {
     FreeRecords(dreamGrid);
-    RefillList();
+    RefillIfShown(DREAMS);
 }
 
 namespace {
@@ -238,7 +268,7 @@ void RemoveDeltaObject(unsigned short x, unsigned short y)
 void ClearDeltaObjects()
 {
     FreeRecords(objectGrid);
-    RefillList();
+    RefillIfShown(DELTA_OBJECTS);
 }
 
 void EmptyLandmarkGrids()

@@ -34,6 +34,9 @@ int GridSlot(unsigned short x, unsigned short y);
 
 // The record of that kind stored in a slot, or null.
 const Landmark* LandmarkAt(LandmarkKind kind, int slot);
+// Writes the slots that hold a record of the kind, in slot order, to slots (room for GRID_SLOTS);
+// returns how many.
+int OccupiedSlots(LandmarkKind kind, unsigned short* slots);
 
 // The name is read up to its NUL or its 49th character, whichever comes first.
 void AddDream(const char* name, unsigned short x, unsigned short y);

@@ -575,14 +575,27 @@ TEST_F(ListWindowTest, AfterABurstOfReportsTheListIsShownOnceTheHostsLoopRuns)
 namespace {
 
 
-const std::vector<std::string> HELD = {"redraw off", "rows changed"};
-const std::vector<std::string> HELD_AND_RESUMED = {"redraw off", "rows changed", "redraw on", "painted"};
+typedef std::vector<std::string> Seen;
 
-// Changes to the rows that come in a burst, all before the host's loop runs again.
+// Rows that change one by one: the redraw is held until the host's loop runs, and then it resumes
+// with the list view hidden for that moment, so that it is painted once.
+const Seen HELD = {"redraw off", "rows changed"};
+const Seen HELD_AND_RESUMED = {"redraw off", "rows changed", "hidden", "redraw on", "shown", "painted"};
+// All rows at once: they change while the list view is hidden, its redraw held while rows go in,
+// and it is painted once the host's loop runs.
+const Seen EMPTIED = {"hidden", "rows changed", "shown"};
+const Seen EMPTIED_AND_PAINTED = {"hidden", "rows changed", "shown", "painted"};
+const Seen REFILLED = {"hidden", "rows changed", "redraw off", "rows changed", "redraw on", "shown"};
+const Seen REFILLED_AND_PAINTED = {"hidden", "rows changed", "redraw off", "rows changed", "redraw on", "shown", "painted"};
+
+// Changes to the rows that come in a burst, all before the host's loop runs again, and what the
+// list view goes through while the burst lasts and once the loop has run.
 struct Burst {
     const char* what;
     void (*arrange)(TestHost& host, ListWindowDriver& list);
     void (*burst)(TestHost& host, ListWindowDriver& list);
+    const Seen& during;
+    const Seen& after;
 };
 
 const Burst BURSTS[] = {
@@ -591,20 +604,29 @@ const Burst BURSTS[] = {
          for (int x = 0; x < 60; ++x)
              host.SendDream(("Dream " + std::to_string(59 - x)).c_str(), x, 3);
          host.SendDreamRemove(0, 3);
-     }},
+     },
+     HELD, HELD_AND_RESUMED},
     {"delta objects reported and removed", [](TestHost&, ListWindowDriver& list) { list.ChooseMode(1); },
      [](TestHost& host, ListWindowDriver&) {
          for (int x = 0; x < 60; ++x)
              host.SendDeltaObject(1000 - x, x, 5);
          host.SendDeltaObject(0, 0, 5);
-     }},
+     },
+     HELD, HELD_AND_RESUMED},
     {"the map reset", [](TestHost& host, ListWindowDriver&) {
          for (int x = 0; x < 20; ++x)
              host.SendDream("Old", x, 7);
      },
-     [](TestHost& host, ListWindowDriver&) { host.SendServerLine("]cc"); }},
+     [](TestHost& host, ListWindowDriver&) { host.SendServerLine("]cc"); }, EMPTIED, EMPTIED_AND_PAINTED},
     {"the other mode chosen", [](TestHost& host, ListWindowDriver&) { host.SendDeltaObject(9, 1, 1); },
-     [](TestHost&, ListWindowDriver& list) { list.ChooseMode(1); }},
+     [](TestHost&, ListWindowDriver& list) { list.ChooseMode(1); }, REFILLED, REFILLED_AND_PAINTED},
+    {"rows reported, then the other mode chosen",
+     [](TestHost& host, ListWindowDriver&) { host.SendDeltaObject(9, 1, 1); },
+     [](TestHost& host, ListWindowDriver& list) {
+         host.SendDream("Early", 2, 2);
+         list.ChooseMode(1);
+     },
+     {"redraw off", "rows changed"}, HELD_AND_RESUMED},
 };
 
 }
@@ -620,9 +642,9 @@ TEST_F(ListWindowTest, ABurstHoldsTheListsRedrawUntilTheHostsLoopRunsThenRepaint
 
         ListViewWatch watch(list.List());
         burst.burst(host, list);
-        EXPECT_EQ(HELD, watch.seen) << "while the burst lasts";
+        EXPECT_EQ(burst.during, watch.seen) << "while the burst lasts";
         host.PumpMessages();
-        EXPECT_EQ(HELD_AND_RESUMED, watch.seen) << "once the loop has run";
+        EXPECT_EQ(burst.after, watch.seen) << "once the loop has run";
     }
 }
 

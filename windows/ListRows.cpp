@@ -86,10 +86,7 @@ int OrderRows(LandmarkKind kind)
         rowOrder = new (std::nothrow) unsigned short[GRID_SLOTS];
     if (!rowOrder)
         return -1;
-    int count = 0;
-    for (int slot = 0; slot < GRID_SLOTS; ++slot)
-        if (LandmarkAt(kind, slot))
-            rowOrder[count++] = static_cast<unsigned short>(slot);
+    int count = OccupiedSlots(kind, rowOrder);
     std::sort(rowOrder, rowOrder + count, [kind](unsigned short first, unsigned short second) {
         return CompareRows(LandmarkAt(kind, first), LandmarkAt(kind, second), kind) < 0;
     });
@@ -239,9 +236,12 @@ void SyncRowRemoved(const Landmark* record, LandmarkKind kind)
         KeepDeletedRow(row);
 }
 
-void FillRows(HWND list, LandmarkKind kind)
+void FillRows(ListRebuild& rebuild, LandmarkKind kind)
 {
+    HWND list = rebuild.list;
     int count = OrderRows(kind);
+    if (count != 0)
+        HoldRebuildRedraw(rebuild);
     if (count < 0) {
         for (int slot = 0; slot < GRID_SLOTS; ++slot)
             if (const Landmark* record = LandmarkAt(kind, slot))

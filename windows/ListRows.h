@@ -3,6 +3,7 @@
 #pragma once
 #include "landmarks/ListSync.h"
 #include "landmarks/Landmarks.h"
+#include "windows/ListRedraw.h"
 #include <windows.h>
 
 // The list view's rows in their order, each as the grid slot of its record, kept beside the list
@@ -32,6 +33,6 @@ int CompareRows(const Landmark* first, const Landmark* second, LandmarkKind kind
 // many, or -1 when the memory for the order was refused.
 int OrderRows(LandmarkKind kind);
 void ForgetRowOrder();
-// Fills the emptied list view with the rows of the kind's records in their order, keeping the
-// order beside it when it finds the memory for it.
-void FillRows(HWND list, LandmarkKind kind);
+// Fills the emptied list view of a rebuild with the rows of the kind's records in their order,
+// keeping the order beside it when it finds the memory for it.
+void FillRows(ListRebuild& rebuild, LandmarkKind kind);

@@ -320,8 +320,8 @@ void RefillList()
 {
     if (!IsWindow(listWindow))
         return;
-    HWND list = listView;
-    HoldListRedrawUntilIdle(listWindow, list);
-    SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
-    FillRows(list, listMode == DREAMS ? DREAMS : DELTA_OBJECTS);
+    ListRebuild rebuild = BeginListRebuild(listView);
+    SendMessageA(rebuild.list, LVM_DELETEALLITEMS, 0, 0);
+    FillRows(rebuild, listMode == DREAMS ? DREAMS : DELTA_OBJECTS);
+    EndListRebuild(rebuild);
 }

@@ -40,6 +40,14 @@ LRESULT CALLBACK ListViewWatch::Watch(HWND window, UINT message, WPARAM wParam, 
     case WM_PAINT:
         watch->Note("painted");
         break;
+    case WM_WINDOWPOSCHANGED: {
+        UINT flags = reinterpret_cast<const WINDOWPOS*>(lParam)->flags;
+        if (flags & SWP_HIDEWINDOW)
+            watch->Note("hidden");
+        if (flags & SWP_SHOWWINDOW)
+            watch->Note("shown");
+        break;
+    }
     case LVM_INSERTITEMA:
     case LVM_SETITEMA:
     case LVM_DELETEITEM:

@@ -1,6 +1,6 @@
 // Watches the list view control itself, through a subclass: when its redraw is switched off
-// and on again, when its rows change, and when it paints. Only changes of the redraw state are
-// noted, and a run of row changes or paints is one entry.
+// and on again, when it is hidden and shown, when its rows change, and when it paints. Only
+// changes of the redraw state are noted, and a run of row changes or paints is one entry.
 //
 // Switching redraw back on is taken as the documentation of WM_SETREDRAW describes it: by
 // itself it repaints nothing. The system's list view invalidates itself there too, so that is
