@@ -423,8 +423,11 @@ void InsertColumn(HWND list, int index, int width, const char* text)
 // well under half the time of the same rows appended in order), and whose parent answers its
 // LVN_DELETEALLITEMS so that no notice per row is sent. A parent that handles nothing pays for
 // a notice a row. The records stand in blocks of many, as a pool keeps them, and the reset
-// forgets every slot and frees the blocks; in the floor before, each record was a heap block of
-// its own, freed one by one.
+// forgets every slot and frees the blocks. The emptied list view loses its scroll bars, and the
+// system paints a visible window's changed frame at once and again with the paint that follows,
+// so the list view is hidden while its rows go, without a repaint of what lies beneath it, and
+// painted once as it shows again. In the floor before, each record was a heap block of its own,
+// freed one by one, and the list view was emptied where it stood.
 class MapResetFloor {
 public:
     explicit MapResetFloor(bool inBlocks)
@@ -484,6 +487,9 @@ public:
 
     void Reset()
     {
+        const UINT still = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+        if (inBlocks)
+            SetWindowPos(list, nullptr, 0, 0, 0, 0, still | SWP_HIDEWINDOW | SWP_NOREDRAW);
         SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
         if (inBlocks) {
             std::fill(dreams.begin(), dreams.end(), nullptr);
@@ -491,6 +497,7 @@ public:
             for (char* block : blocks)
                 delete[] block;
             blocks.clear();
+            SetWindowPos(list, nullptr, 0, 0, 0, 0, still | SWP_SHOWWINDOW);
         } else {
             for (char*& record : dreams) {
                 delete[] record;
