@@ -1,5 +1,6 @@
 // Adding, replacing, removing and clearing the landmarks of both grids.
 #include "landmarks/Landmarks.h"
+#include "landmarks/DeltaObjectReports.h"
 #include "landmarks/RecordPool.h"
 #include "landmarks/TargetLoss.h"
 #include "landmarks/ListSync.h"
@@ -9,13 +10,6 @@
 DreamRecord* dreamGrid[GRID_SLOTS];
 DeltaObject* objectGrid[GRID_SLOTS];
 Landmark* target;
-
-int GridSlot(unsigned short x, unsigned short y)
-{
-    if (x >= GRID_SIDE || y >= GRID_SIDE)
-        return -1;
-    return x + GRID_SIDE * y;
-}
 
 const Landmark* LandmarkAt(LandmarkKind kind, int slot)
 {
@@ -159,21 +153,6 @@ void StoreRecord(Record* (&grid)[GRID_SLOTS], int slot, Record* record, Landmark
         FinishRemoval(replaced, wasTarget);
 }
 
-// The record on a tile that nothing but its slot refers to: it is not the target, and no row
-// shows it, for the list window is closed or shows the other kind. A report on such a tile is
-// written into that record where it stands. A replacement is a removal and an add only to those
-// who could tell the two records apart, and none is there: most reports over a full map are of
-// this kind, and they cost no block taken and given back. Null when the tile is free or its
-// record is seen.
-template <typename Record>
-Record* UnseenRecord(Record* (&grid)[GRID_SLOTS], int slot, LandmarkKind kind)
-{
-    Record* record = grid[slot];
-    if (!record || &record->head == target || (listWindow && listMode == kind))
-        return nullptr;
-    return record;
-}
-
 template <typename Record>
 void RemoveRecord(Record* (&grid)[GRID_SLOTS], int slot, LandmarkKind kind)
 {
@@ -226,14 +205,7 @@ void ClearDreams()
     RefillIfShown(DREAMS);
 }
 
-namespace {
-
-// Out of line: inlined, the new record's path gave AddDeltaObject the frame it needs, and every
-// report written into its record where it stands paid for it.
-#ifdef __GNUC__
-__attribute__((noinline))
-#endif
-void AddNewDeltaObject(unsigned id, unsigned short x, unsigned short y, int slot)
+void StoreNewDeltaObject(unsigned id, unsigned short x, unsigned short y, int slot)
 {
     DeltaObject* record = NewRecord<DeltaObject>();
     if (!record)
@@ -242,20 +214,6 @@ void AddNewDeltaObject(unsigned id, unsigned short x, unsigned short y, int slot
     record->head.x = static_cast<short>(x);
     record->head.y = static_cast<short>(y);
     StoreRecord(objectGrid, slot, record, DELTA_OBJECTS);
-}
-
-}
-
-void AddDeltaObject(unsigned id, unsigned short x, unsigned short y)
-{
-    int slot = GridSlot(x, y);
-    if (slot < 0)
-        return;
-    if (DeltaObject* unseen = UnseenRecord(objectGrid, slot, DELTA_OBJECTS)) {
-        unseen->id = id;
-        return;
-    }
-    AddNewDeltaObject(id, x, y, slot);
 }
 
 void RemoveDeltaObject(unsigned short x, unsigned short y)

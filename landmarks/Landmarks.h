@@ -30,7 +30,12 @@ extern DeltaObject* objectGrid[GRID_SLOTS];
 extern Landmark* target;
 
 // The slot of a tile, or -1 when the tile, read as unsigned 16-bit numbers, lies off the grid.
-int GridSlot(unsigned short x, unsigned short y);
+inline int GridSlot(unsigned short x, unsigned short y)
+{
+    if (x >= GRID_SIDE || y >= GRID_SIDE)
+        return -1;
+    return x + GRID_SIDE * y;
+}
 
 // The record of that kind stored in a slot, or null.
 const Landmark* LandmarkAt(LandmarkKind kind, int slot);
@@ -42,7 +47,7 @@ int OccupiedSlots(LandmarkKind kind, unsigned short* slots);
 void AddDream(const char* name, unsigned short x, unsigned short y);
 void RemoveDream(unsigned short x, unsigned short y);
 void ClearDreams();
-void AddDeltaObject(unsigned id, unsigned short x, unsigned short y);
+// AddDeltaObject is in landmarks/DeltaObjectReports.h.
 void RemoveDeltaObject(unsigned short x, unsigned short y);
 void ClearDeltaObjects();
 

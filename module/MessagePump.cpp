@@ -6,6 +6,7 @@
 #include "module/Scales.h"
 #include "host/HostInterface.h"
 #include "landmarks/Landmarks.h"
+#include "landmarks/DeltaObjectReports.h"
 #include "navigation/Positions.h"
 #include "overlay/Compass.h"
 

@@ -6,6 +6,7 @@
 #include "windows/Resource.h"
 #include "host/HostInterface.h"
 #include "landmarks/Landmarks.h"
+#include "landmarks/DeltaObjectReports.h"
 #include "module/MapReset.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
