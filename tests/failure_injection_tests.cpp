@@ -353,7 +353,8 @@ TEST_F(FailureInjection, EveryRunEndsSoundWhetherOneCallIsRefusedOrEveryCallFrom
 
 namespace {
 
-class RefusedFieldMemory : public testing::Test {
+// A started module whose resource calls a test refuses one by one.
+class RefusedMemory : public testing::Test {
 protected:
     FaultInjection faults;
     TestHost host;
@@ -364,7 +365,10 @@ protected:
         host.Start();
     }
     void TearDown() override { host.Stop(); }
+};
 
+class RefusedFieldMemory : public RefusedMemory {
+protected:
     OptionsDialogDriver Open()
     {
         host.Beckon();
@@ -413,18 +417,8 @@ TEST_F(RefusedFieldMemory, AFieldWhoseLongTextFindsNoMemoryKeepsItsValue)
 
 namespace {
 
-class RefusedRowOrder : public testing::Test {
+class RefusedRowOrder : public RefusedMemory {
 protected:
-    FaultInjection faults;
-    TestHost host;
-
-    void SetUp() override
-    {
-        host.setup.moduleLoaded = [this](HMODULE module) { faults.Install(module); };
-        host.Start();
-    }
-    void TearDown() override { host.Stop(); }
-
     // Opens the list window with the first allocation its opening makes refused.
     void OpenWithoutMemoryForTheOrder()
     {
