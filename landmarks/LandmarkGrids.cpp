@@ -186,7 +186,7 @@ namespace {
 // Emptying a grid changes the list's rows only while the list shows that kind.
 void RefillIfShown(LandmarkKind kind)
 {
-    if ((listMode == DREAMS ? DREAMS : DELTA_OBJECTS) == kind)
+    if (ShownKind() == kind)
         RefillList();
 }
 

@@ -12,6 +12,12 @@ extern HWND listWindow;
 // The kind the list shows; read on every report, so it is a variable rather than a call.
 extern int listMode;
 
+// listMode as a kind: every mode but the dreams' shows the delta objects.
+inline LandmarkKind ShownKind()
+{
+    return listMode == DREAMS ? DREAMS : DELTA_OBJECTS;
+}
+
 void SyncRowAdded(const Landmark* record, LandmarkKind kind);
 void SyncRowRemoved(const Landmark* record, LandmarkKind kind);
 // The rows anew from the grid of the kind the list shows.

@@ -50,8 +50,9 @@ void Forget(DialogActivity& activity, HWND dialog)
     std::replace(std::begin(activity.deferred), std::end(activity.deferred), dialog, HWND());
 }
 
-// The deferred destruction carried out. The dialog leaves the list before it goes, since the destruction's own messages may reach the
-// host, which may close or open dialogs of the kind meanwhile; its timers go with it.
+// The deferred destruction carried out. The dialog leaves the list before it goes, since the
+// destruction's own messages may reach the host, which may close or open dialogs of the kind
+// meanwhile; its timers go with it.
 void Destroy(DialogActivity& activity, HWND dialog)
 {
     Forget(activity, dialog);

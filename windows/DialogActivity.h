@@ -55,6 +55,7 @@ void CarryOutDeferredDestroy(DialogActivity& activity, HWND dialog);
 void RetryDeferredDestroys(const DialogActivity& activity);
 bool DestroyIsDeferred(const DialogActivity& activity, HWND dialog);
 // Shutdown's last word on the kind: a deferred destruction that waits for the module's own
-// frames is carried out as they end; one that the system is still inside is left to the system, hidden, without
-// the module's dialog procedure or timers, and goes with its owner, the game window.
+// frames is carried out as they end; one that the system is still inside is left to the system,
+// hidden, without the module's dialog procedure or timers, and goes with its owner, the game
+// window.
 void SettleDeferredDestroys(DialogActivity& activity);

@@ -322,6 +322,6 @@ void RefillList()
         return;
     ListRebuild rebuild = BeginListRebuild(listView);
     SendMessageA(rebuild.list, LVM_DELETEALLITEMS, 0, 0);
-    FillRows(rebuild, listMode == DREAMS ? DREAMS : DELTA_OBJECTS);
+    FillRows(rebuild, ShownKind());
     EndListRebuild(rebuild);
 }
